@@ -1,0 +1,198 @@
+#include "app/Main.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "app/Application.h"
+#include "app/ErrorBox.h"
+#include "app/TabPictures.h"
+#include "controls/DBevel.h"
+#include "controls/DButton.h"
+#include "controls/DPageControl.h"
+#include "port/BenchCircuits.h"
+#include "port/PortDevices.h"
+#include "port/RS232.h"
+
+namespace {
+constexpr int ClientWidth = 631;
+constexpr int ClientHeight = 394;
+constexpr int FirstLeft = 206;
+constexpr int FirstTop = 115;
+constexpr int MonitorIntervalMs = 40;
+
+// The circuit of each page's picture, as wired on the simulated bench.
+TBenchSetup BenchSetupOf(int Page) { return Page == pgTest ? TBenchSetup::Loopback : TBenchSetup::Open; }
+}  // namespace
+
+TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
+  setObjectName("fMain");
+  setWindowTitle("Lintavo");
+  // A fixed single border: system menu and minimise, no maximise, no resizing.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  CreateFrame();
+  CreateCommonTab();
+  CreateTestTab();
+  setFixedSize(sizeHint());
+  move(FirstLeft, FirstTop);
+  FormCreate(Device);
+}
+
+TfMain::~TfMain() { FormDestroy(); }
+
+void TfMain::CreateFrame() {
+  setFont(WindowFont());
+  QPalette Face = palette();
+  Face.setColor(QPalette::Window, Face.color(QPalette::Button));
+  setPalette(Face);
+
+  File1 = menuBar()->addMenu("File");
+  File1->setObjectName("File1");
+  Options1 = menuBar()->addMenu("Options");
+  Options1->setObjectName("Options1");
+  Help1 = menuBar()->addMenu("Help");
+  Help1->setObjectName("Help1");
+
+  auto* Client = new QWidget(this);
+  Client->setFixedSize(ClientWidth, ClientHeight);
+  setCentralWidget(Client);
+  Divider = new TDBevel(Client);
+  Divider->setObjectName("Divider");
+  Divider->setGeometry(0, 0, ClientWidth, 2);
+  PageControl1 = new TDPageControl(Client);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setGeometry(0, 2, ClientWidth, ClientHeight - 2);
+  const char* Pages[pgCount][2] = {{"Com", "Common"}, {"Test", "Test"},   {"Probe", "Probe"},
+                                   {"Generator", "Generator"}, {"GetR", "Get R"}, {"GetU", "Get U"},
+                                   {"TabSheetGetH", "Get H"}, {"GetF", "Get F"}, {"GetC", "Get C"},
+                                   {"In8", "In 8"},         {"Out8", "Out 8"}};
+  for (const auto& Page : Pages) PageControl1->AddSheet(Page[0], Page[1]);
+  connect(PageControl1, &TDPageControl::Change, this, &TfMain::PageControl1Change);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(MonitorIntervalMs);
+  connect(Timer1, &QTimer::timeout, this, &TfMain::Timer1Timer);
+}
+
+QWidget* TfMain::Sheet(TMainPage Page) const { return PageControl1->Sheet(Page); }
+
+void TfMain::FormCreate(const QString& Device) {
+  FillPortList();
+  FillDeviceList();
+  OpenStartDevice(Device);
+  PageControl1->SetActivePageIndex(pgCommon);
+  LoadTabPictures();
+  SelectPort(ComboBoxComAddr->currentIndex());
+  WireBench();
+}
+
+void TfMain::FormDestroy() { Timer1->stop(); }
+
+void TfMain::closeEvent(QCloseEvent* Event) { Event->accept(); }
+
+void TfMain::FillPortList() {
+  const QSignalBlocker Quiet(ComboBoxComAddr);
+  ComboBoxComAddr->clear();
+  for (int i = 0; i < PortCount; ++i)
+    ComboBoxComAddr->addItem(
+        QString("$%1 (Com%2)").arg(QString::number(PortBaseTable[i], 16).toUpper().rightJustified(4, '0')).arg(i + 1));
+  ComboBoxComAddr->setCurrentIndex(0);
+}
+
+void TfMain::FillDeviceList() {
+  const QSignalBlocker Quiet(ComboBoxDevice);
+  ComboBoxDevice->clear();
+  for (const TPortDevice& Device : ListPortDevices())
+    ComboBoxDevice->addItem(QString::fromStdString(Device.Caption), QString::fromStdString(Device.Id));
+}
+
+void TfMain::OpenStartDevice(const QString& Device) {
+  const std::string Wanted = Device.isEmpty() ? DefaultPortDevice() : Device.toStdString();
+  std::string Error;
+  if (!ActivatePortDevice(Wanted, Error)) {
+    ShowErrorBox(QString::fromStdString(Error) + "\nThe simulated bench is used instead.");
+    ActivatePortDevice(SimDeviceId, Error);
+  }
+  ShowActiveDevice();
+}
+
+void TfMain::ShowActiveDevice() {
+  const QString Id = QString::fromStdString(ActivePortIo().DeviceId());
+  const QSignalBlocker Quiet(ComboBoxDevice);
+  int Index = ComboBoxDevice->findData(Id);
+  if (Index < 0) {  // opened by name but not listed, e.g. a device that appeared later
+    ComboBoxDevice->addItem(QString::fromStdString(PortDeviceCaption(Id.toStdString())), Id);
+    Index = ComboBoxDevice->count() - 1;
+  }
+  ComboBoxDevice->setCurrentIndex(Index);
+}
+
+void TfMain::LoadTabPictures() {
+  const QString Folder = GraphDir();
+  LoadTabPicture(ImageCom9, Folder, "Com");
+  LoadTabPicture(ImageCom25, Folder, "Com25");
+}
+
+void TfMain::WireBench() {
+  if (auto* Bench = dynamic_cast<TSimBench*>(&ActivePortIo()))
+    Bench->SetCircuit(MakeBenchCircuit(BenchSetupOf(PageControl1->ActivePageIndex())));
+}
+
+void TfMain::PageControl1Change() { WireBench(); }
+
+void TfMain::ComboBoxComAddrChange() { SelectPort(ComboBoxComAddr->currentIndex()); }
+
+void TfMain::ComboBoxDeviceChange() {
+  const std::string Id = ComboBoxDevice->currentData().toString().toStdString();
+  if (ActivePortIo().DeviceId() == Id) return;
+  std::string Error;
+  const bool Opened = ActivatePortDevice(Id, Error);
+  ShowActiveDevice();
+  if (!Opened) return ShowErrorBox(QString::fromStdString(Error));
+  // A newly opened device starts with its outputs off; the buttons follow.
+  LineState = {};
+  UpdateLineButtons();
+  WireBench();
+}
+
+void TfMain::Timer1Timer() {
+  ReadInputLines();
+  ReadOutputLines();
+  UpdateLineButtons();
+}
+
+void TfMain::UpdateLineButtons() {
+  ButtonDCD->SetDown(LineState.DCD);
+  ButtonRI->SetDown(LineState.RI);
+  ButtonDSR->SetDown(LineState.DSR);
+  ButtonCTS->SetDown(LineState.CTS);
+  ButtonRxD->SetDown(LineState.RxD);
+  ButtonRTS->SetDown(LineState.RTS);
+  ButtonDTR->SetDown(LineState.DTR);
+  ButtonTxD->SetDown(LineState.TxD);
+}
+
+void TfMain::ButtonTimerClick() {
+  if (ButtonTimer->Down())
+    Timer1->start();
+  else
+    Timer1->stop();
+}
+
+void TfMain::ButtonRTSClick() {
+  LineState.RTS ^= 1;
+  WriteOutputLines();
+}
+
+void TfMain::ButtonDTRClick() {
+  LineState.DTR ^= 1;
+  WriteOutputLines();
+}
+
+void TfMain::ButtonTxDClick() {
+  LineState.TxD ^= 1;
+  WriteOutputLines();
+}

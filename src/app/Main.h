@@ -1,0 +1,107 @@
+#pragma once
+// The main window: a page control with one tab per instrument. This file holds the frame, the
+// Common tab, and the Test tab's line monitor.
+
+#include <QMainWindow>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTimer;
+class TDBevel;
+class TDButton;
+class TDEdit;
+class TDLabel;
+class TDPageControl;
+
+// Pages in their order on the page control.
+enum TMainPage { pgCommon, pgTest, pgProbe, pgGenerator, pgGetR, pgGetU, pgGetH, pgGetF, pgGetC, pgIn8, pgOut8, pgCount };
+
+class TfMain : public QMainWindow {
+  Q_OBJECT
+public:
+  // Device is the port device to open ("direct", "sim", "/dev/ttyUSB0"); empty takes the default.
+  explicit TfMain(const QString& Device = QString(), QWidget* Parent = nullptr);
+  ~TfMain() override;
+
+  // Frame
+  QMenu* File1 = nullptr;
+  QMenu* Options1 = nullptr;
+  QMenu* Help1 = nullptr;
+  TDBevel* Divider = nullptr;
+  TDPageControl* PageControl1 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  // Common tab
+  TDLabel* DLabel34 = nullptr;
+  QComboBox* ComboBoxComAddr = nullptr;
+  TDLabel* DLabel9 = nullptr;
+  QComboBox* ComboBoxInt = nullptr;
+  TDButton* ButtonApplyToScreen = nullptr;
+  TDBevel* Bevel1 = nullptr;
+  TDLabel* DLabel2 = nullptr;
+  QComboBox* ComboBoxUN = nullptr;
+  TDLabel* DLabel39 = nullptr;
+  QComboBox* ComboBoxROut = nullptr;
+  TDLabel* DLabel20 = nullptr;
+  QComboBox* ComboBoxUP = nullptr;
+  TDBevel* Bevel7 = nullptr;
+  TDLabel* DLabel3 = nullptr;
+  TDLabel* LabelFGen = nullptr;
+  QLabel* ImageCom9 = nullptr;
+  QLabel* ImageCom25 = nullptr;
+  TDLabel* DLabelDevice = nullptr;
+  QComboBox* ComboBoxDevice = nullptr;
+
+  // Test tab
+  TDLabel* LabelIn = nullptr;
+  TDLabel* LabelOut = nullptr;
+  TDButton* ButtonDCD = nullptr;
+  TDButton* ButtonRI = nullptr;
+  TDButton* ButtonDSR = nullptr;
+  TDButton* ButtonCTS = nullptr;
+  TDButton* ButtonRxD = nullptr;
+  TDButton* ButtonRTS = nullptr;
+  TDButton* ButtonDTR = nullptr;
+  TDButton* ButtonTxD = nullptr;
+  TDBevel* Bevel4 = nullptr;
+  QComboBox* ComboBoxGA = nullptr;
+  TDEdit* EditGD = nullptr;
+  TDButton* ButtonGet = nullptr;
+  QComboBox* ComboBoxSA = nullptr;
+  QComboBox* ComboBoxSD = nullptr;
+  TDButton* ButtonSet = nullptr;
+  TDBevel* Bevel6 = nullptr;
+  TDButton* ButtonTimer = nullptr;
+
+  QWidget* Sheet(TMainPage Page) const;
+
+  // Handlers
+  void FormCreate(const QString& Device);
+  void FormDestroy();
+  void Timer1Timer();
+  void UpdateLineButtons();
+  void ButtonTimerClick();
+  void ButtonRTSClick();
+  void ButtonDTRClick();
+  void ButtonTxDClick();
+  void ComboBoxComAddrChange();
+  void ComboBoxDeviceChange();
+  void PageControl1Change();
+
+protected:
+  void closeEvent(QCloseEvent* Event) override;  // FormCloseQuery
+
+private:
+  void CreateFrame();
+  void CreateCommonTab();
+  void CreateTestTab();
+  void FillPortList();
+  void FillDeviceList();
+  void OpenStartDevice(const QString& Device);
+  void ShowActiveDevice();
+  void LoadTabPictures();
+  // Wires the bench circuit that the active page pictures, when the bench is the device.
+  void WireBench();
+};

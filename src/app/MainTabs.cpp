@@ -1,0 +1,68 @@
+// The controls of the Common and Test tabs, at their places.
+
+#include <QComboBox>
+#include <QLabel>
+
+#include "app/FormBuilder.h"
+#include "app/Main.h"
+#include "controls/DButton.h"
+#include "controls/DLabel.h"
+#include "port/RS232.h"
+
+void TfMain::CreateCommonTab() {
+  QWidget* Tab = Sheet(pgCommon);
+  DLabel34 = AddCaptionLabel(Tab, "DLabel34", {8, 8, 33, 21}, "Port");
+  ComboBoxComAddr = AddDropDownList(Tab, "ComboBoxComAddr", {40, 8, 113, 21});
+  connect(ComboBoxComAddr, &QComboBox::activated, this, &TfMain::ComboBoxComAddrChange);
+  DLabel9 = AddCaptionLabel(Tab, "DLabel9", {160, 8, 73, 21}, "Interrupts [1/s]");
+  ComboBoxInt = AddComboBox(Tab, "ComboBoxInt", {240, 8, 57, 21}, "", {"0.1", "1", "10", "25"});
+  ButtonApplyToScreen = AddButton(Tab, "ButtonApplyToScreen", {312, 8, 113, 25}, "Apply to Screen", true);
+  Bevel1 = AddDivider(Tab, "Bevel1", {6, 40, 419, 9});
+  DLabel2 = AddCaptionLabel(Tab, "DLabel2", {8, 48, 33, 21}, "-U [V]", true);
+  ComboBoxUN = AddComboBox(Tab, "ComboBoxUN", {56, 48, 65, 21}, "-11.5", {"-11,5"});
+  DLabel39 = AddCaptionLabel(Tab, "DLabel39", {136, 48, 65, 21}, "R Out [Ohm]", true);
+  ComboBoxROut = AddComboBox(Tab, "ComboBoxROut", {216, 48, 65, 21}, "10000", {"10 000"});
+  DLabel20 = AddCaptionLabel(Tab, "DLabel20", {8, 72, 33, 21}, "+U [V]");
+  ComboBoxUP = AddComboBox(Tab, "ComboBoxUP", {56, 72, 65, 21}, "11.5", {"11,5"});
+  Bevel7 = AddDivider(Tab, "Bevel7", {8, 104, 417, 9});
+  DLabel3 = AddCaptionLabel(Tab, "DLabel3", {8, 120, 81, 17}, "Generator f [Hz]", true);
+  LabelFGen = AddValueLabel(Tab, "LabelFGen", {96, 120, 81, 17});
+  ImageCom9 = AddPicture(Tab, "ImageCom9", {248, 112, 177, 217});
+  ImageCom25 = AddPicture(Tab, "ImageCom25", {448, 40, 89, 273});
+
+  // Which device stands behind the port registers; below the specified controls, left of the picture.
+  DLabelDevice = AddCaptionLabel(Tab, "DLabelDevice", {8, 152, 41, 21}, "Device");
+  ComboBoxDevice = AddDropDownList(Tab, "ComboBoxDevice", {56, 152, 177, 21});
+  connect(ComboBoxDevice, &QComboBox::activated, this, &TfMain::ComboBoxDeviceChange);
+}
+
+void TfMain::CreateTestTab() {
+  QWidget* Tab = Sheet(pgTest);
+  LabelIn = AddCaptionLabel(Tab, "LabelIn", {8, 8, 241, 21}, "Input To PC", true);
+  LabelOut = AddCaptionLabel(Tab, "LabelOut", {272, 8, 145, 21}, "Output From PC", true);
+  ButtonDCD = AddButton(Tab, "ButtonDCD", {8, 32, 48, 33}, "DCD");
+  ButtonRI = AddButton(Tab, "ButtonRI", {56, 32, 48, 33}, "RI");
+  ButtonDSR = AddButton(Tab, "ButtonDSR", {104, 32, 48, 33}, "DSR");
+  ButtonCTS = AddButton(Tab, "ButtonCTS", {152, 32, 48, 33}, "CTS");
+  ButtonRxD = AddButton(Tab, "ButtonRxD", {200, 32, 48, 33}, "RxD");
+  ButtonRTS = AddButton(Tab, "ButtonRTS", {272, 32, 48, 33}, "RTS", true);
+  connect(ButtonRTS, &TDButton::Clicked, this, &TfMain::ButtonRTSClick);
+  ButtonDTR = AddButton(Tab, "ButtonDTR", {320, 32, 48, 33}, "DTR", true);
+  connect(ButtonDTR, &TDButton::Clicked, this, &TfMain::ButtonDTRClick);
+  ButtonTxD = AddButton(Tab, "ButtonTxD", {368, 32, 48, 33}, "TxD", true);
+  connect(ButtonTxD, &TDButton::Clicked, this, &TfMain::ButtonTxDClick);
+  Bevel4 = AddDivider(Tab, "Bevel4", {8, 72, 409, 9});
+
+  QStringList PortAddresses;
+  for (uint32_t Base : PortBaseTable) PortAddresses << QString("$%1+0").arg(Base, 3, 16, QChar('0')).toUpper();
+  ComboBoxGA = AddComboBox(Tab, "ComboBoxGA", {8, 80, 65, 21}, "$3F8+3", PortAddresses);
+  EditGD = AddReadOnlyEdit(Tab, "EditGD", {72, 80, 57, 21});
+  ButtonGet = AddButton(Tab, "ButtonGet", {136, 80, 57, 25}, "Get");
+  ComboBoxSA = AddComboBox(Tab, "ComboBoxSA", {232, 80, 65, 21}, "$3F8+3", PortAddresses);
+  ComboBoxSD = AddComboBox(Tab, "ComboBoxSD", {296, 80, 57, 21}, "$00",
+                           {"$00", "$01", "$02", "$04", "$08", "$10", "$20", "$40", "$80", "$FF"});
+  ButtonSet = AddButton(Tab, "ButtonSet", {360, 80, 57, 25}, "Set");
+  Bevel6 = AddDivider(Tab, "Bevel6", {8, 112, 409, 9});
+  ButtonTimer = AddButton(Tab, "ButtonTimer", {8, 120, 73, 25}, "Timer", true);
+  connect(ButtonTimer, &TDButton::Clicked, this, &TfMain::ButtonTimerClick);
+}
