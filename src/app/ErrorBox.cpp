@@ -3,15 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "frame/Hook.h"
+
 namespace {
-TErrorBoxHandler Handler;
+THook<void(const QString&)> Handler;
 }
 
-TErrorBoxHandler SetErrorBoxHandler(TErrorBoxHandler NewHandler) {
-  TErrorBoxHandler Previous = std::move(Handler);
-  Handler = std::move(NewHandler);
-  return Previous;
-}
+TErrorBoxHandler SetErrorBoxHandler(TErrorBoxHandler NewHandler) { return Handler.Set(std::move(NewHandler)); }
 
 void ShowErrorBox(const QString& Text) {
   if (Handler) return Handler(Text);

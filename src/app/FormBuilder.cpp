@@ -21,6 +21,7 @@ T* Place(QWidget* Parent, const char* Name, QRect Where) {
 TDLabel* AddCaptionLabel(QWidget* Parent, const char* Name, QRect Where, const QString& Caption, bool Shadow) {
   auto* Label = Place<TDLabel>(Parent, Name, Where);
   Label->SetBevelOuter(TBevelCut::bvNone);
+  Label->SetTransparent(true);
   Label->SetFontShadow(Shadow ? 1 : 0);
   Label->SetCaption(Caption);
   return Label;

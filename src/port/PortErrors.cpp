@@ -2,19 +2,17 @@
 
 #include <cstdio>
 
+#include "frame/Hook.h"
+
 namespace {
-TPortErrorHandler Current;
+THook<void(const std::string&)> Handler;
 }
 
-TPortErrorHandler SetPortErrorHandler(TPortErrorHandler Handler) {
-  TPortErrorHandler Previous = std::move(Current);
-  Current = std::move(Handler);
-  return Previous;
-}
+TPortErrorHandler SetPortErrorHandler(TPortErrorHandler NewHandler) { return Handler.Set(std::move(NewHandler)); }
 
 void ReportPortError(const std::string& Text) {
-  if (Current)
-    Current(Text);
+  if (Handler)
+    Handler(Text);
   else
     std::fprintf(stderr, "%s\n", Text.c_str());
 }
