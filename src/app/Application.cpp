@@ -4,7 +4,16 @@
 #include <QStyleFactory>
 
 #include "app/ErrorBox.h"
+#include "numeric/Functions.h"
+#include "numeric/OutputFormat.h"
+#include "port/Clock.h"
 #include "port/PortErrors.h"
+
+void InitStartTime() {
+  InitPerformanceCounter();
+  LoadRegionalSettings();
+  RegisterStandardFunctions();
+}
 
 void InitApplicationLook(QApplication& App) {
   App.setApplicationName("Lintavo");

@@ -5,6 +5,9 @@
 
 class QApplication;
 
+// What runs before the program entry: the counter and its rate, the regional settings of the
+// formatters, and the function catalogue of number entry.
+void InitStartTime();
 // Title, style and the port error reports.
 void InitApplicationLook(QApplication& App);
 // The font of the program's windows.

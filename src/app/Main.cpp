@@ -10,8 +10,11 @@
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
+#include "controls/DLabel.h"
 #include "controls/DPageControl.h"
+#include "numeric/OutputFormat.h"
 #include "port/BenchCircuits.h"
+#include "port/Clock.h"
 #include "port/PortDevices.h"
 #include "port/RS232.h"
 
@@ -80,6 +83,7 @@ void TfMain::CreateFrame() {
 QWidget* TfMain::Sheet(TMainPage Page) const { return PageControl1->Sheet(Page); }
 
 void TfMain::FormCreate(const QString& Device) {
+  LabelFGen->SetCaption(QString::fromStdString(FormatScaledInt64(0, 2, PerformanceFrequency)));
   FillPortList();
   FillDeviceList();
   OpenStartDevice(Device);

@@ -7,6 +7,7 @@
 #include "app/StartOptions.h"
 
 int main(int argc, char* argv[]) {
+  InitStartTime();
   QApplication App(argc, argv);
   InitApplicationLook(App);
   const TStartOptions Options = ReadStartOptions(App.arguments());

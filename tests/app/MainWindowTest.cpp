@@ -17,6 +17,8 @@
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
 #include "controls/DPageControl.h"
+#include "numeric/OutputFormat.h"
+#include "port/Clock.h"
 #include "port/RS232.h"
 #include "port/SimBench.h"
 #include "../port/RecordingPortIo.h"
@@ -99,7 +101,7 @@ TEST_F(MainWindowTest, CommonAndTestControlsStandAtTheirPlacesWithTheirTexts) {
       {"ComboBoxUP", {56, 72, 65, 21}, "11.5"},
       {"Bevel7", {8, 104, 417, 9}, ""},
       {"DLabel3", {8, 120, 81, 17}, "Generator f [Hz]"},
-      {"LabelFGen", {96, 120, 81, 17}, ""},
+      {"LabelFGen", {96, 120, 81, 17}, QString::fromStdString(FormatScaledInt64(0, 2, PerformanceFrequency))},
       {"ImageCom9", {248, 112, 177, 217}, ""},
       {"ImageCom25", {448, 40, 89, 273}, ""},
       {"LabelIn", {8, 8, 241, 21}, "Input To PC"},
@@ -176,6 +178,25 @@ TEST_F(MainWindowTest, NoCaptionOrTextIsClipped) {
           << Combo->objectName().toStdString() << " " << Combo->itemText(i).toStdString();
     EXPECT_LE(Combo->fontMetrics().horizontalAdvance(Combo->currentText()), Room) << Combo->objectName().toStdString();
   }
+}
+
+TEST(MainWindowStart, GeneratorLabelShowsTheCounterRateInRegionalGrouping) {
+  const TRegionalSettings Saved = RegionalSettings;
+  RegionalSettings.ThousandSeparator = ",";
+  RegionalSettings.IntegerGroupSize = 3;
+  const TErrorBoxHandler Previous = SetErrorBoxHandler([](const QString&) {});
+  {
+    TfMain Main("sim");
+    EXPECT_EQ(Main.LabelFGen->Caption(), "1,000,000,000");
+  }
+  {
+    TVirtualClock Milliseconds(0, 1000000, 0);  // the fall-back to the tick count
+    TfMain Main("sim");
+    EXPECT_EQ(Main.LabelFGen->Caption(), "1,000");
+  }
+  SetErrorBoxHandler(Previous);
+  SetActivePortIo(nullptr);
+  RegionalSettings = Saved;
 }
 
 TEST_F(MainWindowTest, ConnectorPicturesAreLoaded) {

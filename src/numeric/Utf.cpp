@@ -1,0 +1,76 @@
+#include "numeric/Utf.h"
+
+namespace {
+constexpr char32_t Replacement = 0xFFFD;
+
+void AppendUtf8(std::string& Out, char32_t c) {
+  if (c < 0x80) {
+    Out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    Out += static_cast<char>(0xC0 | (c >> 6));
+    Out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    Out += static_cast<char>(0xE0 | (c >> 12));
+    Out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (c >> 18));
+    Out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view Text) {
+  std::u16string Out;
+  Out.reserve(Text.size());
+  size_t i = 0;
+  while (i < Text.size()) {
+    const unsigned char Lead = static_cast<unsigned char>(Text[i]);
+    int Extra = Lead < 0x80 ? 0 : (Lead & 0xE0) == 0xC0 ? 1 : (Lead & 0xF0) == 0xE0 ? 2 : (Lead & 0xF8) == 0xF0 ? 3 : -1;
+    char32_t c = Extra == 0 ? Lead : Extra == 1 ? Lead & 0x1F : Extra == 2 ? Lead & 0x0F : Lead & 0x07;
+    bool Valid = Extra >= 0;
+    for (int k = 1; Valid && k <= Extra; ++k) {
+      if (i + k >= Text.size()) {
+        Valid = false;
+        break;
+      }
+      const unsigned char Next = static_cast<unsigned char>(Text[i + k]);
+      if ((Next & 0xC0) != 0x80) Valid = false;
+      c = (c << 6) | (Next & 0x3F);
+    }
+    const char32_t Minimum[] = {0, 0x80, 0x800, 0x10000};
+    if (Valid && (c < Minimum[Extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) Valid = false;
+    if (!Valid) {
+      Out += static_cast<char16_t>(Replacement);
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      Out += static_cast<char16_t>(0xD800 + (c >> 10));
+      Out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      Out += static_cast<char16_t>(c);
+    }
+    i += Extra + 1;
+  }
+  return Out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    char32_t c = Text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = Replacement;
+    }
+    AppendUtf8(Out, c);
+  }
+  return Out;
+}

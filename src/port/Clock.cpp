@@ -1,0 +1,83 @@
+#include "port/Clock.h"
+
+#include <ctime>
+
+uint8_t CounterMode = 0;
+int64_t PerformanceFrequency = 0;
+
+namespace ClockDetail {
+TVirtualClock* Virtual = nullptr;
+
+int64_t MonotonicNanoseconds() {
+  timespec Now;
+  clock_gettime(CLOCK_MONOTONIC, &Now);
+  return static_cast<int64_t>(Now.tv_sec) * 1000000000 + Now.tv_nsec;
+}
+
+int64_t VirtualCounter() {
+  Virtual->NowNs += Virtual->StepNs;
+  return Virtual->Counter();
+}
+
+uint32_t VirtualTickCount() {
+  Virtual->NowNs += Virtual->StepNs;
+  return static_cast<uint32_t>(Virtual->NowNs / 1000000);
+}
+}  // namespace ClockDetail
+
+void ChooseCounter(bool QuerySucceeded, int64_t ReportedRate, uint8_t& Mode, int64_t& Frequency) {
+  if (QuerySucceeded && ReportedRate >= 1000) {
+    Mode = 1;
+    Frequency = ReportedRate;
+  } else {
+    Mode = 0;
+    Frequency = 1000;
+  }
+}
+
+void InitPerformanceCounter() {
+  timespec Resolution;
+  const bool Ok = clock_getres(CLOCK_MONOTONIC, &Resolution) == 0;
+  // CLOCK_MONOTONIC counts nanoseconds whatever its granularity.
+  ChooseCounter(Ok, 1000000000, CounterMode, PerformanceFrequency);
+}
+
+void BusyWaitMs(uint32_t Ms) {
+  if (ClockDetail::Virtual) {
+    ClockDetail::Virtual->Advance(static_cast<int64_t>(Ms) * 1000000);
+    return;
+  }
+  const uint32_t Target = TickCount() + Ms;
+  while (Target > TickCount()) {
+  }
+}
+
+void SleepMs(uint32_t Ms) {
+  if (ClockDetail::Virtual) {
+    ClockDetail::Virtual->Advance(static_cast<int64_t>(Ms) * 1000000);
+    return;
+  }
+  timespec Duration{static_cast<time_t>(Ms / 1000), static_cast<long>(Ms % 1000) * 1000000};
+  while (nanosleep(&Duration, &Duration) != 0) {
+  }
+}
+
+TVirtualClock::TVirtualClock(int64_t Frequency, int64_t StepNs, uint8_t Mode)
+    : StepNs(StepNs), FSavedMode(CounterMode), FSavedFrequency(PerformanceFrequency), FSavedClock(ClockDetail::Virtual) {
+  CounterMode = Mode;
+  PerformanceFrequency = Mode == 1 ? Frequency : 1000;
+  ClockDetail::Virtual = this;
+}
+
+TVirtualClock::~TVirtualClock() {
+  ClockDetail::Virtual = FSavedClock;
+  CounterMode = FSavedMode;
+  PerformanceFrequency = FSavedFrequency;
+}
+
+int64_t TVirtualClock::Counter() const {
+  if (CounterMode == 0) return static_cast<int64_t>(static_cast<uint32_t>(NowNs / 1000000));
+  // Ticks of the simulated rate; exact for the usual rates that divide or are multiples of 1 GHz.
+  if (PerformanceFrequency == 1000000000) return NowNs;
+  return static_cast<int64_t>(static_cast<__int128>(NowNs) * PerformanceFrequency / 1000000000);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The high-resolution counter every instrument times itself with, its rate, and the rounded
+// division that turns tick counts into rates and times. Tests install a virtual clock, which makes
+// instrument runs exact and fast; the real counter read stays one branch and one clock_gettime.
+
+#include <cstdint>
+
+// 0: the 32-bit millisecond tick count; 1: the performance counter.
+extern uint8_t CounterMode;
+// Ticks per second of PerformanceCounter, at least 1000 once InitPerformanceCounter has run.
+extern int64_t PerformanceFrequency;
+
+class TVirtualClock;
+namespace ClockDetail {
+extern TVirtualClock* Virtual;
+int64_t VirtualCounter();
+uint32_t VirtualTickCount();
+int64_t MonotonicNanoseconds();
+}  // namespace ClockDetail
+
+// The milliseconds since the system started, wrapping after 2^32 ms.
+inline uint32_t TickCount() {
+  if (ClockDetail::Virtual) [[unlikely]]
+    return ClockDetail::VirtualTickCount();
+  return static_cast<uint32_t>(ClockDetail::MonotonicNanoseconds() / 1000000);
+}
+
+inline int64_t PerformanceCounter() {
+  if (ClockDetail::Virtual) [[unlikely]]
+    return ClockDetail::VirtualCounter();
+  if (CounterMode == 1) return ClockDetail::MonotonicNanoseconds();
+  return static_cast<int64_t>(TickCount());
+}
+
+// The counter choice: the reported rate when the query succeeded and it is at least 1000 ticks
+// per second, otherwise the millisecond tick count with a rate of 1000.
+void ChooseCounter(bool QuerySucceeded, int64_t ReportedRate, uint8_t& Mode, int64_t& Frequency);
+void InitPerformanceCounter();
+
+// A / B rounded to the nearest integer, halves away from zero; B > 0.
+inline int64_t RoundDiv(int64_t A, int64_t B) { return A >= 0 ? (A + B / 2) / B : (A - B / 2) / B; }
+
+// Spins until Ms milliseconds of the tick count have passed.
+void BusyWaitMs(uint32_t Ms);
+// Sleeps Ms milliseconds (a virtual clock just advances).
+void SleepMs(uint32_t Ms);
+
+// Virtual time for tests: every counter or tick reading advances it by StepNs, busy waits and
+// sleeps by their length. Installing it sets the counter mode and rate it simulates; removing it
+// (destruction) restores the real ones.
+class TVirtualClock {
+public:
+  explicit TVirtualClock(int64_t Frequency = 1000000000, int64_t StepNs = 1000, uint8_t Mode = 1);
+  ~TVirtualClock();
+  TVirtualClock(const TVirtualClock&) = delete;
+  TVirtualClock& operator=(const TVirtualClock&) = delete;
+
+  int64_t NowNs = 0;
+  int64_t StepNs;
+  void Advance(int64_t Ns) { NowNs += Ns; }
+  int64_t Counter() const;  // without advancing
+
+private:
+  uint8_t FSavedMode;
+  int64_t FSavedFrequency;
+  TVirtualClock* FSavedClock;
+};
