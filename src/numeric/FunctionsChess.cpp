@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numeric/OutputFormat.h"
+#include "numeric/Functions.h"
 #include "numeric/VectorMath.h"
 
 using namespace VectorMath;
@@ -17,8 +18,12 @@ constexpr int EloDifference[51] = {765, 677, 589, 538, 501, 470, 444, 422, 401, 
                                    184, 175, 166, 158, 149, 141, 133, 125, 117, 110, 102, 95,  87,
                                    80,  72,  65,  57,  50,  43,  36,  29,  21,  14,  7,   0};
 
-const std::string EloHint =
-    "([Coef.]; Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd opponent result...)";
+constexpr const char* EloChangeHint =
+    "([Coef.]; Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd opponent result...) "
+    "Return elo difference.";
+constexpr const char* EloPerformanceHint =
+    "([Coef.]; Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd opponent result...) "
+    "Return Elo performance.";
 
 long double Round(long double X) { return RoundHalfEven(X); }
 
@@ -71,34 +76,31 @@ void RatingChangeOrPerformance(TArgs A, TVector& R) {
   const long double Expected = DifferenceToScore(Rating - Average);
   R = One((Total - Round(Expected * Counted * 100) / 100) * Round(K));
 }
+// Elo: no argument, nothing; one, the difference of that score; k + 1, the first k ratings and the
+// difference of the last score, averaged over k.
+void Elo(TArgs A, TVector& R) {
+  if (A.empty()) return;
+  if (A.size() == 1) {
+    R = One(ScoreToDifference(First(A[0])));
+    return;
+  }
+  long double Sum = 0;
+  for (size_t i = 0; i + 1 < A.size(); ++i) Sum += First(A[i]);
+  R = One((Sum + ScoreToDifference(First(A.back()))) / static_cast<long double>(A.size() - 1));
+}
+
+void ArcElo(TArgs A, TVector& R) {
+  long double Sum = 0;
+  for (const TVector& V : A) Sum += First(V);
+  R = One(DifferenceToScore(Sum));
+}
 }  // namespace
 
 void RegisterChessFunctions() {
-  const std::string G = "Chess";
-  const std::string Wiki = " https://en.wikipedia.org/wiki/Elo_rating_system";
-  RegisterFunction(
-      G, "Elo",
-      [](TArgs A, TVector& R) {
-        if (A.empty()) return;
-        if (A.size() == 1) {
-          R = One(ScoreToDifference(First(A[0])));
-          return;
-        }
-        long double Sum = 0;
-        for (size_t i = 0; i + 1 < A.size(); ++i) Sum += First(A[i]);
-        const auto k = static_cast<long double>(A.size() - 1);
-        R = One((Sum + ScoreToDifference(First(A.back()))) / k);
-      },
-      "Probably Elo difference for result <0..1>." + Wiki, -1);
-  RegisterFunction(
-      G, "ArcElo",
-      [](TArgs A, TVector& R) {
-        long double Sum = 0;
-        for (const TVector& V : A) Sum += First(V);
-        R = One(DifferenceToScore(Sum));
-      },
-      "Probably result <0..1> for Elo difference." + Wiki, -1);
-  RegisterFunction(G, "EloC", RatingChangeOrPerformance, EloHint + " Return elo difference." + Wiki, -1);
-  RegisterFunction(G, "EloDif", RatingChangeOrPerformance, EloHint + " Return elo difference." + Wiki, -1);
-  RegisterFunction(G, "EloPerfo", RatingChangeOrPerformance, EloHint + " Return Elo performance." + Wiki, -1);
+  RegisterGroup("Chess",
+                {{"Elo", Elo, -1, "Elo_rating_system", "Probably Elo difference for result <0..1>."},
+                 {"ArcElo", ArcElo, -1, "Elo_rating_system", "Probably result <0..1> for Elo difference."},
+                 {"EloC", RatingChangeOrPerformance, -1, "Elo_rating_system", EloChangeHint},
+                 {"EloDif", RatingChangeOrPerformance, -1, "Elo_rating_system", EloChangeHint},
+                 {"EloPerfo", RatingChangeOrPerformance, -1, "Elo_rating_system", EloPerformanceHint}});
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/Functions.h"
 #include "numeric/OutputFormat.h"
 
 namespace VectorMath {
@@ -59,12 +58,3 @@ int64_t ToInt64(long double X) {
 
 TVector One(long double X) { return TVector{X}; }
 }  // namespace VectorMath
-
-void RegisterStandardFunctions() {
-  RegisterArithmeticFunctions();
-  RegisterLogicFunctions();
-  RegisterTrigonometricFunctions();
-  RegisterStatisticalFunctions();
-  RegisterPhysicalFunctions();
-  RegisterChessFunctions();
-}

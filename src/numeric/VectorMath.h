@@ -21,11 +21,3 @@ long double DivideOrSign(long double A, long double S);
 int64_t ToInt64(long double X);
 TVector One(long double X);
 }  // namespace VectorMath
-
-// Filling of the registry at start-up, one routine a group, called in this order.
-void RegisterArithmeticFunctions();
-void RegisterLogicFunctions();
-void RegisterTrigonometricFunctions();
-void RegisterStatisticalFunctions();
-void RegisterPhysicalFunctions();
-void RegisterChessFunctions();

@@ -1,0 +1,36 @@
+# The Qt-free cores: shared by the program build and the sanitizer build of the fuzz targets.
+add_library(lintavo_frame_core STATIC
+  ${LINTAVO_SRC}/frame/ErrorCode.cpp
+  ${LINTAVO_SRC}/frame/MessageLevel.cpp
+)
+target_include_directories(lintavo_frame_core PUBLIC ${LINTAVO_SRC})
+
+add_library(lintavo_numeric STATIC
+  ${LINTAVO_SRC}/numeric/OutputFormat.cpp
+  ${LINTAVO_SRC}/numeric/Utf.cpp
+  ${LINTAVO_SRC}/numeric/ParserMsg.cpp
+  ${LINTAVO_SRC}/numeric/FunctionRegistry.cpp
+  ${LINTAVO_SRC}/numeric/DParser.cpp
+  ${LINTAVO_SRC}/numeric/VectorMath.cpp
+  ${LINTAVO_SRC}/numeric/Functions.cpp
+  ${LINTAVO_SRC}/numeric/FunctionsArithmetic.cpp
+  ${LINTAVO_SRC}/numeric/FunctionsStatistics.cpp
+  ${LINTAVO_SRC}/numeric/FunctionsChess.cpp
+)
+target_include_directories(lintavo_numeric PUBLIC ${LINTAVO_SRC})
+target_link_libraries(lintavo_numeric PUBLIC lintavo_frame_core)
+
+add_library(lintavo_port STATIC
+  ${LINTAVO_SRC}/port/RS232.cpp
+  ${LINTAVO_SRC}/port/Clock.cpp
+  ${LINTAVO_SRC}/port/PortIo.cpp
+  ${LINTAVO_SRC}/port/PortErrors.cpp
+  ${LINTAVO_SRC}/port/DirectPortIo.cpp
+  ${LINTAVO_SRC}/port/TtyPortIo.cpp
+  ${LINTAVO_SRC}/port/SimBench.cpp
+  ${LINTAVO_SRC}/port/BenchCircuits.cpp
+  ${LINTAVO_SRC}/port/PortDevices.cpp
+)
+target_include_directories(lintavo_port PUBLIC ${LINTAVO_SRC})
+target_link_libraries(lintavo_port PUBLIC lintavo_frame_core)
+
