@@ -34,3 +34,10 @@ add_library(lintavo_port STATIC
 target_include_directories(lintavo_port PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_port PUBLIC lintavo_frame_core)
 
+
+add_library(lintavo_instruments STATIC
+  ${LINTAVO_SRC}/instruments/BusyLoop.cpp
+  ${LINTAVO_SRC}/instruments/Probe.cpp
+)
+target_include_directories(lintavo_instruments PUBLIC ${LINTAVO_SRC})
+target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric)

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
@@ -7,11 +8,16 @@
 
 #include "app/Application.h"
 #include "app/ErrorBox.h"
+#include "app/EscapeKey.h"
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
 #include "controls/DLabel.h"
+#include "controls/DEdit.h"
 #include "controls/DPageControl.h"
+#include "instruments/BusyLoop.h"
+#include "instruments/Probe.h"
+#include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
@@ -26,7 +32,29 @@ constexpr int FirstTop = 115;
 constexpr int MonitorIntervalMs = 40;
 
 // The circuit of each page's picture, as wired on the simulated bench.
-TBenchSetup BenchSetupOf(int Page) { return Page == pgTest ? TBenchSetup::Loopback : TBenchSetup::Open; }
+TBenchSetup BenchSetupOf(int Page) {
+  switch (Page) {
+    case pgTest: return TBenchSetup::Loopback;
+    case pgProbe: return TBenchSetup::ProbeSources;
+    default: return TBenchSetup::Open;
+  }
+}
+
+constexpr long double DefaultInterruptRate = 25;
+
+// The probe's view of the window at its looks.
+class TProbeLoopWindow final : public TLoopWindow {
+public:
+  explicit TProbeLoopWindow(TfMain& Main) : FMain(Main) {}
+  bool EscapePressed() override { return ::EscapePressed(); }
+  void ClickRun() override { FMain.ButtonProbe->Click(); }
+  bool ApplyToScreen() override { return FMain.ButtonApplyToScreen->Down(); }
+  void ShowProgress() override { FMain.LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); }
+  void ProcessMessages() override { QApplication::processEvents(); }
+
+private:
+  TfMain& FMain;
+};
 }  // namespace
 
 TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
@@ -38,6 +66,7 @@ TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
   CreateFrame();
   CreateCommonTab();
   CreateTestTab();
+  CreateProbeTab();
   setFixedSize(sizeHint());
   move(FirstLeft, FirstTop);
   FormCreate(Device);
@@ -72,12 +101,12 @@ void TfMain::CreateFrame() {
                                    {"TabSheetGetH", "Get H"}, {"GetF", "Get F"}, {"GetC", "Get C"},
                                    {"In8", "In 8"},         {"Out8", "Out 8"}};
   for (const auto& Page : Pages) PageControl1->AddSheet(Page[0], Page[1]);
-  connect(PageControl1, &TDPageControl::Change, this, &TfMain::PageControl1Change);
+  connect(PageControl1, &TDPageControl::Change, this, Handler(&TfMain::PageControl1Change));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(MonitorIntervalMs);
-  connect(Timer1, &QTimer::timeout, this, &TfMain::Timer1Timer);
+  connect(Timer1, &QTimer::timeout, this, Handler(&TfMain::Timer1Timer));
 }
 
 QWidget* TfMain::Sheet(TMainPage Page) const { return PageControl1->Sheet(Page); }
@@ -88,6 +117,14 @@ void TfMain::FormCreate(const QString& Device) {
   FillDeviceList();
   OpenStartDevice(Device);
   PageControl1->SetActivePageIndex(pgCommon);
+  // A refused rate must not leave the loops without looks: they could not be stopped.
+  try {
+    ComboBoxIntChange();
+  } catch (const std::exception& Error) {
+    SetInterruptRate(DefaultInterruptRate);
+    ShowErrorBox(QString::fromStdString(Error.what()) + "\nInterrupts [1/s] is 25 instead.");
+  }
+  connect(ComboBoxInt, &QComboBox::editTextChanged, this, Handler(&TfMain::ComboBoxIntChange));
   LoadTabPictures();
   SelectPort(ComboBoxComAddr->currentIndex());
   WireBench();
@@ -95,7 +132,21 @@ void TfMain::FormCreate(const QString& Device) {
 
 void TfMain::FormDestroy() { Timer1->stop(); }
 
-void TfMain::closeEvent(QCloseEvent* Event) { Event->accept(); }
+// Closing is always allowed; a running instrument ends at its next look.
+void TfMain::closeEvent(QCloseEvent* Event) {
+  ProbeRunning = false;
+  Event->accept();
+}
+
+std::function<void()> TfMain::Handler(void (TfMain::*Method)()) {
+  return [this, Method] {
+    try {
+      (this->*Method)();
+    } catch (const std::exception& Error) {
+      ShowErrorBox(QString::fromStdString(Error.what()));
+    }
+  };
+}
 
 void TfMain::FillPortList() {
   const QSignalBlocker Quiet(ComboBoxComAddr);
@@ -199,4 +250,45 @@ void TfMain::ButtonDTRClick() {
 void TfMain::ButtonTxDClick() {
   LineState.TxD ^= 1;
   WriteOutputLines();
+}
+
+void TfMain::ComboBoxIntChange() {
+  SetInterruptRate(NumberFromText(ComboBoxInt->currentText().toStdString(), true, nullptr, 0.01L, DefaultInterruptRate, 100));
+}
+
+bool TfMain::AccessRefused(uint16_t Address, bool Write) {
+  const std::string Refusal = ActivePortIo().Refusal(Address, Write);
+  if (Refusal.empty()) return false;
+  ShowErrorBox(QString::fromStdString(Refusal));
+  return true;
+}
+
+void TfMain::ButtonGetClick() {
+  const auto Address = static_cast<uint16_t>(CardinalFromText(ComboBoxGA->currentText().toStdString(), true, 0, 0x3FB, 0xFFFF, 1, nullptr));
+  if (AccessRefused(Address, false)) return;
+  const uint8_t Value = ReadPortByte(Address);
+  EditGD->setText(QString("$%1").arg(Value, 2, 16, QChar('0')).toUpper());
+}
+
+void TfMain::ButtonSetClick() {
+  const auto Address = static_cast<uint16_t>(CardinalFromText(ComboBoxSA->currentText().toStdString(), true, 0, 0x3FB, 0xFFFF, 1, nullptr));
+  const auto Value = static_cast<uint8_t>(CardinalFromText(ComboBoxSD->currentText().toStdString(), true, 0, 0, 0xFF, 1, nullptr));
+  if (AccessRefused(Address, true)) return;
+  WritePortByte(Address, Value);
+}
+
+void TfMain::ButtonProbeClick() {
+  if (ProbeRunning) {
+    ProbeRunning = false;  // the running capture ends at its next test of the flag
+    return;
+  }
+  ProbeRunning = true;
+  ClearEscape();  // a press from before the run does not stop it
+  QApplication::processEvents();
+  TProbeLoopWindow Window(*this);
+  const TProbeRun Run = RunProbeCapture(Window);
+  ButtonProbe->SetDown(false);
+  LabelF->SetCaption(QString::number(ProbeLoopRate(Run)));
+  if (Run.StoreFull)
+    ShowErrorBox(QString("The probe store cannot hold more than %1 records; the capture ended there.").arg(ProbeRecordCount));
 }

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -75,6 +76,14 @@ public:
   TDBevel* Bevel6 = nullptr;
   TDButton* ButtonTimer = nullptr;
 
+  // Probe tab
+  TDLabel* DLabel11 = nullptr;
+  TDLabel* LabelF = nullptr;
+  TDLabel* DLabel5 = nullptr;
+  TDLabel* LabelStatCount = nullptr;
+  TDButton* ButtonProbe = nullptr;
+  TDButton* ButtonView = nullptr;
+
   QWidget* Sheet(TMainPage Page) const;
 
   // Handlers
@@ -87,6 +96,10 @@ public:
   void ButtonDTRClick();
   void ButtonTxDClick();
   void ComboBoxComAddrChange();
+  void ComboBoxIntChange();
+  void ButtonGetClick();
+  void ButtonSetClick();
+  void ButtonProbeClick();
   void ComboBoxDeviceChange();
   void PageControl1Change();
 
@@ -97,6 +110,11 @@ private:
   void CreateFrame();
   void CreateCommonTab();
   void CreateTestTab();
+  void CreateProbeTab();
+  // An event handler for a signal: what escapes it (a refused number) goes to the error box.
+  std::function<void()> Handler(void (TfMain::*Method)());
+  // Shows the active backend's refusal of a raw access, if any; true when refused.
+  bool AccessRefused(uint16_t Address, bool Write);
   void FillPortList();
   void FillDeviceList();
   void OpenStartDevice(const QString& Device);

@@ -13,7 +13,7 @@ void TfMain::CreateCommonTab() {
   QWidget* Tab = Sheet(pgCommon);
   DLabel34 = AddCaptionLabel(Tab, "DLabel34", {8, 8, 33, 21}, "Port");
   ComboBoxComAddr = AddDropDownList(Tab, "ComboBoxComAddr", {40, 8, 113, 21});
-  connect(ComboBoxComAddr, &QComboBox::activated, this, &TfMain::ComboBoxComAddrChange);
+  connect(ComboBoxComAddr, &QComboBox::activated, this, Handler(&TfMain::ComboBoxComAddrChange));
   DLabel9 = AddCaptionLabel(Tab, "DLabel9", {160, 8, 73, 21}, "Interrupts [1/s]");
   ComboBoxInt = AddComboBox(Tab, "ComboBoxInt", {240, 8, 57, 21}, "", {"0.1", "1", "10", "25"});
   ButtonApplyToScreen = AddButton(Tab, "ButtonApplyToScreen", {312, 8, 113, 25}, "Apply to Screen", true);
@@ -33,7 +33,7 @@ void TfMain::CreateCommonTab() {
   // Which device stands behind the port registers; below the specified controls, left of the picture.
   DLabelDevice = AddCaptionLabel(Tab, "DLabelDevice", {8, 152, 41, 21}, "Device");
   ComboBoxDevice = AddDropDownList(Tab, "ComboBoxDevice", {56, 152, 177, 21});
-  connect(ComboBoxDevice, &QComboBox::activated, this, &TfMain::ComboBoxDeviceChange);
+  connect(ComboBoxDevice, &QComboBox::activated, this, Handler(&TfMain::ComboBoxDeviceChange));
 }
 
 void TfMain::CreateTestTab() {
@@ -46,11 +46,11 @@ void TfMain::CreateTestTab() {
   ButtonCTS = AddButton(Tab, "ButtonCTS", {152, 32, 48, 33}, "CTS");
   ButtonRxD = AddButton(Tab, "ButtonRxD", {200, 32, 48, 33}, "RxD");
   ButtonRTS = AddButton(Tab, "ButtonRTS", {272, 32, 48, 33}, "RTS", true);
-  connect(ButtonRTS, &TDButton::Clicked, this, &TfMain::ButtonRTSClick);
+  connect(ButtonRTS, &TDButton::Clicked, this, Handler(&TfMain::ButtonRTSClick));
   ButtonDTR = AddButton(Tab, "ButtonDTR", {320, 32, 48, 33}, "DTR", true);
-  connect(ButtonDTR, &TDButton::Clicked, this, &TfMain::ButtonDTRClick);
+  connect(ButtonDTR, &TDButton::Clicked, this, Handler(&TfMain::ButtonDTRClick));
   ButtonTxD = AddButton(Tab, "ButtonTxD", {368, 32, 48, 33}, "TxD", true);
-  connect(ButtonTxD, &TDButton::Clicked, this, &TfMain::ButtonTxDClick);
+  connect(ButtonTxD, &TDButton::Clicked, this, Handler(&TfMain::ButtonTxDClick));
   Bevel4 = AddDivider(Tab, "Bevel4", {8, 72, 409, 9});
 
   QStringList PortAddresses;
@@ -58,11 +58,26 @@ void TfMain::CreateTestTab() {
   ComboBoxGA = AddComboBox(Tab, "ComboBoxGA", {8, 80, 65, 21}, "$3F8+3", PortAddresses);
   EditGD = AddReadOnlyEdit(Tab, "EditGD", {72, 80, 57, 21});
   ButtonGet = AddButton(Tab, "ButtonGet", {136, 80, 57, 25}, "Get");
+  connect(ButtonGet, &TDButton::Clicked, this, Handler(&TfMain::ButtonGetClick));
   ComboBoxSA = AddComboBox(Tab, "ComboBoxSA", {232, 80, 65, 21}, "$3F8+3", PortAddresses);
   ComboBoxSD = AddComboBox(Tab, "ComboBoxSD", {296, 80, 57, 21}, "$00",
                            {"$00", "$01", "$02", "$04", "$08", "$10", "$20", "$40", "$80", "$FF"});
   ButtonSet = AddButton(Tab, "ButtonSet", {360, 80, 57, 25}, "Set");
+  connect(ButtonSet, &TDButton::Clicked, this, Handler(&TfMain::ButtonSetClick));
   Bevel6 = AddDivider(Tab, "Bevel6", {8, 112, 409, 9});
   ButtonTimer = AddButton(Tab, "ButtonTimer", {8, 120, 73, 25}, "Timer", true);
-  connect(ButtonTimer, &TDButton::Clicked, this, &TfMain::ButtonTimerClick);
+  connect(ButtonTimer, &TDButton::Clicked, this, Handler(&TfMain::ButtonTimerClick));
+}
+
+void TfMain::CreateProbeTab() {
+  QWidget* Tab = Sheet(pgProbe);
+  DLabel11 = AddCaptionLabel(Tab, "DLabel11", {8, 8, 33, 17}, "f [Hz]");
+  LabelF = AddValueLabel(Tab, "LabelF", {40, 8, 49, 17});
+  DLabel5 = AddCaptionLabel(Tab, "DLabel5", {96, 8, 49, 17}, "Changes", true);
+  LabelStatCount = AddValueLabel(Tab, "LabelStatCount", {152, 8, 81, 17});
+  ButtonProbe = AddButton(Tab, "ButtonProbe", {240, 8, 73, 25}, "Run", true);
+  ButtonProbe->SetHighlight(THighlight::hlBar);
+  connect(ButtonProbe, &TDButton::Clicked, this, Handler(&TfMain::ButtonProbeClick));
+  ButtonView = AddButton(Tab, "ButtonView", {328, 8, 73, 25}, "Probe");
+  ButtonView->SetHighlight(THighlight::hlBar);
 }

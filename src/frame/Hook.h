@@ -19,6 +19,10 @@ public:
   void operator()(TArgs&&... Args) const {
     FHandler(std::forward<TArgs>(Args)...);
   }
+  template <typename... TArgs>
+  auto Call(TArgs&&... Args) const {
+    return FHandler(std::forward<TArgs>(Args)...);
+  }
 
 private:
   THandler FHandler;

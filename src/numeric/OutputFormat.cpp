@@ -350,6 +350,15 @@ double EncodeDate(int Year, int Month, int Day) {
                              DaysFrom1899To1970);
 }
 
+double LocalNow() {
+  timespec Now;
+  clock_gettime(CLOCK_REALTIME, &Now);
+  std::tm Local{};
+  localtime_r(&Now.tv_sec, &Local);
+  const double Seconds = static_cast<double>(Now.tv_sec + Local.tm_gmtoff) + Now.tv_nsec / 1e9;
+  return Seconds / 86400.0 + DaysFrom1899To1970;
+}
+
 void DecodeDate(double Date, int& Year, int& Month, int& Day) {
   CivilFromDays(static_cast<int64_t>(std::floor(Date)) - DaysFrom1899To1970, Year, Month, Day);
 }

@@ -51,6 +51,8 @@ std::string FormatDuration(uint8_t Kind, int32_t Decimals, bool Pad, int64_t Val
 
 // Date-time values count days since 1899-12-30, the time being the fraction of a day.
 double EncodeDate(int Year, int Month, int Day);
+// The present local date and time as such a value.
+double LocalNow();
 void DecodeDate(double Date, int& Year, int& Month, int& Day);
 std::string FormatIsoDate(uint16_t Year, uint16_t Month, uint16_t Day);
 std::string FormatDateText(uint8_t Style, double Date);

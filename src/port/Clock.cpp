@@ -19,6 +19,8 @@ int64_t VirtualCounter() {
   return Virtual->Counter();
 }
 
+int64_t VirtualNanoseconds() { return Virtual->NowNs; }
+
 uint32_t VirtualTickCount() {
   Virtual->NowNs += Virtual->StepNs;
   return static_cast<uint32_t>(Virtual->NowNs / 1000000);

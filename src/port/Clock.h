@@ -15,8 +15,17 @@ namespace ClockDetail {
 extern TVirtualClock* Virtual;
 int64_t VirtualCounter();
 uint32_t VirtualTickCount();
+int64_t VirtualNanoseconds();
 int64_t MonotonicNanoseconds();
 }  // namespace ClockDetail
+
+// The present moment in nanoseconds, without counting as a reading (a virtual clock does not
+// advance): for circuits of the simulated bench that follow the time.
+inline int64_t ClockNanoseconds() {
+  if (ClockDetail::Virtual) [[unlikely]]
+    return ClockDetail::VirtualNanoseconds();
+  return ClockDetail::MonotonicNanoseconds();
+}
 
 // The milliseconds since the system started, wrapping after 2^32 ms.
 inline uint32_t TickCount() {

@@ -15,6 +15,9 @@ public:
   virtual void WritePort(uint16_t Address, uint8_t Value) = 0;
   // The device's identifier as listed and stored: "direct", "/dev/ttyUSB0", "sim", "none".
   virtual std::string DeviceId() const = 0;
+  // Why the backend cannot read or write the address; empty when it can. Raw register access
+  // asks first, so a refused address is neither read nor written.
+  virtual std::string Refusal(uint16_t Address, bool Write) const { return {}; }
 };
 
 // Reads 0xFF everywhere, like a bus with nothing on it.

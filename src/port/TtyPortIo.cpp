@@ -105,7 +105,11 @@ TTtyPortIo::TRegister TTtyPortIo::RegisterAt(uint16_t Address) {
   return TRegister::None;
 }
 
-void TTtyPortIo::RefuseAddress(uint16_t Address) {
+std::string TTtyPortIo::Refusal(uint16_t Address, bool Write) const {
+  const TRegister Register = RegisterAt(Address);
+  if (Register == TRegister::ModemStatus && Write)
+    return "The modem-status register " + Hex4(Address) + " cannot be written through the device " + FDeviceId + ".";
+  if (Register != TRegister::None) return {};
   std::string Text = "The address " + Hex4(Address) + " is not reachable through the device " + FDeviceId + ".";
   if (PortSelected())
     Text += " It maps only the registers " + Hex4(LineControlAddress) + " (line control), " +
@@ -113,7 +117,7 @@ void TTtyPortIo::RefuseAddress(uint16_t Address) {
             " (modem status) of the selected port.";
   else
     Text += " No port is selected.";
-  ReportPortError(Text);
+  return Text;
 }
 
 bool TTtyPortIo::Succeeded(int Result) {
@@ -127,7 +131,7 @@ bool TTtyPortIo::Succeeded(int Result) {
 uint8_t TTtyPortIo::ReadPort(uint16_t Address) {
   const TRegister Register = RegisterAt(Address);
   if (Register == TRegister::None) {
-    RefuseAddress(Address);
+    ReportPortError(Refusal(Address, false));
     return 0xFF;
   }
   if (FFailed) return 0xFF;
@@ -148,13 +152,8 @@ uint8_t TTtyPortIo::ReadPort(uint16_t Address) {
 
 void TTtyPortIo::WritePort(uint16_t Address, uint8_t Value) {
   const TRegister Register = RegisterAt(Address);
-  if (Register == TRegister::ModemStatus) {
-    ReportPortError("The modem-status register " + Hex4(Address) + " cannot be written through the device " +
-                    FDeviceId + ".");
-    return;
-  }
-  if (Register == TRegister::None) {
-    RefuseAddress(Address);
+  if (const std::string Refused = Refusal(Address, true); !Refused.empty()) {
+    ReportPortError(Refused);
     return;
   }
   if (FFailed) return;

@@ -43,13 +43,13 @@ public:
   uint8_t ReadPort(uint16_t Address) override;
   void WritePort(uint16_t Address, uint8_t Value) override;
   std::string DeviceId() const override { return FDeviceId; }
+  std::string Refusal(uint16_t Address, bool Write) const override;
   bool Failed() const { return FFailed; }
 
 private:
   TTtyPortIo(std::unique_ptr<TTtyLines> Lines, std::string DeviceId);
   enum class TRegister { None, LineControl, ModemControl, ModemStatus };
   static TRegister RegisterAt(uint16_t Address);
-  void RefuseAddress(uint16_t Address);
   // False after a failed ioctl, which is reported once; the device is then left alone.
   bool Succeeded(int Result);
 

@@ -22,34 +22,10 @@
 #include "port/RS232.h"
 #include "port/SimBench.h"
 #include "../port/RecordingPortIo.h"
+#include "MainWindowFixture.h"
 
 namespace {
-struct MainWindowTest : ::testing::Test {
-  MainWindowTest() {
-    LineState = {};
-    Previous = SetErrorBoxHandler([this](const QString& Text) { Errors << Text; });
-    Main = std::make_unique<TfMain>("sim");
-  }
-  ~MainWindowTest() override {
-    Main.reset();
-    SetErrorBoxHandler(Previous);
-    SetActivePortIo(nullptr);
-    SelectPort(-1);
-    LineState = {};
-  }
-  template <typename T = QWidget>
-  T* Find(const char* Name) {
-    return Main->findChild<T*>(Name);
-  }
-  TDButton* Button(const char* Name) { return Find<TDButton>(Name); }
-  void ShowPage(TMainPage Page) {
-    QTest::mouseClick(Main->PageControl1->Tabs(), Qt::LeftButton, {}, Main->PageControl1->Tabs()->TabRect(Page).center());
-  }
-
-  TErrorBoxHandler Previous;
-  QStringList Errors;
-  std::unique_ptr<TfMain> Main;
-};
+using MainWindowTest = TMainWindowFixture;
 
 TEST_F(MainWindowTest, FrameHasTheFixedClientAreaMenusAndElevenTabsInOrder) {
   EXPECT_EQ(Main->windowTitle(), "Lintavo");

@@ -1,0 +1,21 @@
+#include "instruments/BusyLoop.h"
+
+#include "numeric/OutputFormat.h"
+#include "port/Clock.h"
+
+long double InterruptRate = 0;
+int64_t ScreenInterval = 0;
+
+void SetInterruptRate(long double Rate) {
+  InterruptRate = Rate;
+  ScreenInterval = static_cast<int64_t>(RoundHalfEven(static_cast<long double>(PerformanceFrequency) / Rate));
+}
+
+void BusyLoopLook(TLoopWindow& Window, int64_t& NextLook) {
+  if (Window.EscapePressed()) Window.ClickRun();
+  if (Window.ApplyToScreen()) {
+    Window.ShowProgress();
+    Window.ProcessMessages();
+  }
+  NextLook += ScreenInterval;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// How the instruments that run until stopped (probe, generator) share the user-interface thread:
+// at most every ScreenInterval counter ticks they look at Escape and, with "Apply to Screen"
+// down, show their progress and let the window handle its messages.
+
+#include <cstdint>
+
+// "Interrupts [1/s]", 0.01 to 100, and the counter ticks between two looks.
+extern long double InterruptRate;
+extern int64_t ScreenInterval;
+
+// Sets both from a rate; ScreenInterval = round(PerformanceFrequency / Rate), halves to even.
+void SetInterruptRate(long double Rate);
+
+// What a running loop needs of its window at a look.
+class TLoopWindow {
+public:
+  virtual ~TLoopWindow() = default;
+  // The Escape key is down, or was pressed since the last question.
+  virtual bool EscapePressed() = 0;
+  // Clicks the loop's own Run button from the program, which stops the run.
+  virtual void ClickRun() = 0;
+  virtual bool ApplyToScreen() = 0;
+  virtual void ShowProgress() = 0;
+  virtual void ProcessMessages() = 0;
+};
+
+// True when a look is due at Now.
+inline bool LookDue(int64_t Now, int64_t NextLook) { return ScreenInterval > 0 && NextLook + ScreenInterval <= Now; }
+
+// One look: Escape, then progress and messages with "Apply to Screen" down; NextLook advances.
+void BusyLoopLook(TLoopWindow& Window, int64_t& NextLook);

@@ -1,0 +1,42 @@
+#pragma once
+// The main window on the simulated bench, with error boxes collected instead of shown.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+#include "app/ErrorBox.h"
+#include "app/Main.h"
+#include "controls/DButton.h"
+#include "controls/DPageControl.h"
+#include "port/RS232.h"
+
+struct TMainWindowFixture : ::testing::Test {
+  TMainWindowFixture() {
+    LineState = {};
+    Previous = SetErrorBoxHandler([this](const QString& Text) { Errors << Text; });
+    Main = std::make_unique<TfMain>("sim");
+  }
+  ~TMainWindowFixture() override {
+    Main.reset();
+    SetErrorBoxHandler(Previous);
+    SetActivePortIo(nullptr);
+    SelectPort(-1);
+    LineState = {};
+  }
+  template <typename T = QWidget>
+  T* Find(const char* Name) {
+    return Main->findChild<T*>(Name);
+  }
+  TDButton* Button(const char* Name) { return Find<TDButton>(Name); }
+  void ShowPage(TMainPage Page) {
+    QTest::mouseClick(Main->PageControl1->Tabs(), Qt::LeftButton, {}, Main->PageControl1->Tabs()->TabRect(Page).center());
+  }
+
+  TErrorBoxHandler Previous;
+  QStringList Errors;
+  std::unique_ptr<TfMain> Main;
+};
+
