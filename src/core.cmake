@@ -2,6 +2,7 @@
 add_library(lintavo_frame_core STATIC
   ${LINTAVO_SRC}/frame/ErrorCode.cpp
   ${LINTAVO_SRC}/frame/MessageLevel.cpp
+  ${LINTAVO_SRC}/frame/LogEntry.cpp
 )
 target_include_directories(lintavo_frame_core PUBLIC ${LINTAVO_SRC})
 
@@ -41,3 +42,10 @@ add_library(lintavo_instruments STATIC
 )
 target_include_directories(lintavo_instruments PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric)
+
+# Reports and their history; the dialog itself is a window of the frame library.
+add_library(lintavo_messages STATIC
+  ${LINTAVO_SRC}/frame/Msg.cpp
+)
+target_include_directories(lintavo_messages PUBLIC ${LINTAVO_SRC})
+target_link_libraries(lintavo_messages PUBLIC lintavo_frame_core lintavo_numeric)

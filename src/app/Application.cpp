@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "app/ErrorBox.h"
+#include "frame/Msg.h"
+#include "frame/MsgDlg.h"
 #include "numeric/Functions.h"
 #include "numeric/OutputFormat.h"
 #include "port/Clock.h"
@@ -20,13 +21,6 @@ void InitApplicationLook(QApplication& App) {
   App.setApplicationDisplayName("Lintavo");
   // The windows are laid out in fixed pixels: one style everywhere.
   App.setStyle(QStyleFactory::create("Fusion"));
-  SetPortErrorHandler([](const std::string& Text) { ShowErrorBox(QString::fromStdString(Text)); });
-}
-
-QFont WindowFont() {
-  // A sans font near 8 points, in pixels so that the fixed layouts hold at any screen resolution.
-  QFont Font("Liberation Sans");
-  Font.setStyleHint(QFont::SansSerif);
-  Font.setPixelSize(11);
-  return Font;
+  InstallMessageDialog();
+  SetPortErrorHandler([](const std::string& Text) { ReportError(Text); });
 }

@@ -6,15 +6,17 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "app/Application.h"
-#include "app/ErrorBox.h"
 #include "app/EscapeKey.h"
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
-#include "controls/DLabel.h"
 #include "controls/DEdit.h"
+#include "controls/DLabel.h"
 #include "controls/DPageControl.h"
+#include "controls/WindowFont.h"
+#include "frame/ErrorBox.h"
+#include "frame/Msg.h"
+#include "frame/MsgDlg.h"
 #include "instruments/BusyLoop.h"
 #include "instruments/Probe.h"
 #include "numeric/DParser.h"
@@ -59,6 +61,7 @@ private:
 
 TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
   setObjectName("fMain");
+  SetProgramMainWindow(this);
   setWindowTitle("Lintavo");
   // A fixed single border: system menu and minimise, no maximise, no resizing.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -168,7 +171,7 @@ void TfMain::OpenStartDevice(const QString& Device) {
   const std::string Wanted = Device.isEmpty() ? DefaultPortDevice() : Device.toStdString();
   std::string Error;
   if (!ActivatePortDevice(Wanted, Error)) {
-    ShowErrorBox(QString::fromStdString(Error) + "\nThe simulated bench is used instead.");
+    ReportError(Error + "\nThe simulated bench is used instead.");
     ActivatePortDevice(SimDeviceId, Error);
   }
   ShowActiveDevice();
@@ -206,7 +209,7 @@ void TfMain::ComboBoxDeviceChange() {
   std::string Error;
   const bool Opened = ActivatePortDevice(Id, Error);
   ShowActiveDevice();
-  if (!Opened) return ShowErrorBox(QString::fromStdString(Error));
+  if (!Opened) return ReportError(Error);
   // A newly opened device starts with its outputs off; the buttons follow.
   LineState = {};
   UpdateLineButtons();
@@ -259,7 +262,7 @@ void TfMain::ComboBoxIntChange() {
 bool TfMain::AccessRefused(uint16_t Address, bool Write) {
   const std::string Refusal = ActivePortIo().Refusal(Address, Write);
   if (Refusal.empty()) return false;
-  ShowErrorBox(QString::fromStdString(Refusal));
+  ReportError(Refusal);
   return true;
 }
 
@@ -290,5 +293,6 @@ void TfMain::ButtonProbeClick() {
   ButtonProbe->SetDown(false);
   LabelF->SetCaption(QString::number(ProbeLoopRate(Run)));
   if (Run.StoreFull)
-    ShowErrorBox(QString("The probe store cannot hold more than %1 records; the capture ended there.").arg(ProbeRecordCount));
+    ReportWarning("The probe store cannot hold more than %1 records; the capture ended there.",
+                  {std::to_string(ProbeRecordCount)});
 }

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "app/FormBuilder.h"
+#include "controls/FormBuilder.h"
 #include "app/Main.h"
 #include "controls/DButton.h"
 #include "controls/DLabel.h"

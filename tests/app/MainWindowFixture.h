@@ -7,14 +7,17 @@
 #include <QTest>
 #include <memory>
 
-#include "app/ErrorBox.h"
+#include "frame/ErrorBox.h"
 #include "app/Main.h"
 #include "controls/DButton.h"
 #include "controls/DPageControl.h"
+#include "frame/Msg.h"
 #include "port/RS232.h"
 
 struct TMainWindowFixture : ::testing::Test {
   TMainWindowFixture() {
+    MessageHistory.clear();
+    IgnoreAllState = iaNone;
     LineState = {};
     Previous = SetErrorBoxHandler([this](const QString& Text) { Errors << Text; });
     Main = std::make_unique<TfMain>("sim");
@@ -31,6 +34,12 @@ struct TMainWindowFixture : ::testing::Test {
     return Main->findChild<T*>(Name);
   }
   TDButton* Button(const char* Name) { return Find<TDButton>(Name); }
+  // The texts of the reports made so far, parameters inserted.
+  static QStringList Reported() {
+    QStringList Texts;
+    for (const TIgnore& Record : MessageHistory) Texts << QString::fromStdString(ReplaceParams(Record.Text, Record.Param));
+    return Texts;
+  }
   void ShowPage(TMainPage Page) {
     QTest::mouseClick(Main->PageControl1->Tabs(), Qt::LeftButton, {}, Main->PageControl1->Tabs()->TabRect(Page).center());
   }

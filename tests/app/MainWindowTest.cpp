@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "app/ErrorBox.h"
+#include "frame/ErrorBox.h"
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
@@ -192,24 +192,23 @@ TEST_F(MainWindowTest, DeviceThatCannotBeOpenedKeepsTheBenchAndSaysWhy) {
   Main->ComboBoxDevice->addItem("/dev/ttyUSB999", "/dev/ttyUSB999");
   Main->ComboBoxDevice->setCurrentIndex(Main->ComboBoxDevice->count() - 1);
   Main->ComboBoxDeviceChange();
-  ASSERT_EQ(Errors.size(), 1);
-  EXPECT_TRUE(Errors[0].contains("/dev/ttyUSB999"));
+  ASSERT_EQ(Reported().size(), 1);
+  EXPECT_TRUE(Reported()[0].contains("/dev/ttyUSB999"));
   EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
   EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), "sim");
 }
 
 TEST(MainWindowStart, UnknownDeviceFallsBackToTheBenchWithAMessage) {
-  QStringList Errors;
-  const TErrorBoxHandler Previous = SetErrorBoxHandler([&](const QString& Text) { Errors << Text; });
+  MessageHistory.clear();
   {
     TfMain Main("/etc/passwd");
     EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
     EXPECT_EQ(Main.ComboBoxDevice->currentData().toString(), "sim");
   }
-  SetErrorBoxHandler(Previous);
   SetActivePortIo(nullptr);
-  ASSERT_EQ(Errors.size(), 1);
-  EXPECT_TRUE(Errors[0].contains("Unknown device"));
+  ASSERT_EQ(MessageHistory.size(), 1u);
+  EXPECT_EQ(MessageHistory[0].MsgType, mlError);
+  EXPECT_NE(MessageHistory[0].Text.find("Unknown device"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, WithTheTimerDownTheLoopbackShowsCtsAtTheNextTick) {

@@ -86,7 +86,7 @@ TEST_F(RegisterAccessTest, AddressesTheDeviceCannotReachAreRefusedWithItsMessage
   Type(Main->ComboBoxSA, "$3F9");
   QTest::mouseClick(Main->ButtonSet, Qt::LeftButton);
   EXPECT_EQ(Port->Accesses, 0);
-  EXPECT_EQ(Errors, QStringList({"not mapped", "not mapped"}));
+  EXPECT_EQ(Reported(), QStringList({"not mapped", "not mapped"}));
   Type(Main->ComboBoxGA, "$3FB");
   QTest::mouseClick(Main->ButtonGet, Qt::LeftButton);
   EXPECT_EQ(Port->Accesses, 1);

@@ -1,4 +1,4 @@
-#include "app/ErrorBox.h"
+#include "frame/ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>

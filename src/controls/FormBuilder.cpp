@@ -1,4 +1,4 @@
-#include "app/FormBuilder.h"
+#include "controls/FormBuilder.h"
 
 #include <QComboBox>
 #include <QLabel>

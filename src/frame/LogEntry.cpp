@@ -1,0 +1,9 @@
+#include "frame/LogEntry.h"
+
+TLogSink* MainLog = nullptr;
+
+bool LogEnabled(TMessageLevel Level) { return MainLog && Level >= MainLog->LoggingLevel(); }
+
+void MainLogAdd(const std::string& Line, TMessageLevel Level) {
+  if (LogEnabled(Level)) MainLog->Add(Line, Level);
+}

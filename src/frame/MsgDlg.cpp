@@ -1,0 +1,384 @@
+#include "frame/MsgDlg.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "controls/DButton.h"
+#include "controls/DEdit.h"
+#include "controls/DLabel.h"
+#include "controls/FormBuilder.h"
+#include "controls/WindowFont.h"
+#include "frame/ErrorBox.h"
+#include "frame/Hook.h"
+#include "numeric/DParser.h"
+#include "numeric/OutputFormat.h"
+
+namespace {
+constexpr int MemoLeft = 160;
+constexpr int Margin = 8;
+constexpr int CountdownTickMs = 200;
+
+THook<void(TfMsgDlg&)> Runner;
+THook<void()> Terminate;
+
+QString Text(const std::string& Utf8) { return QString::fromStdString(Utf8); }
+
+QIcon LevelIcon(TMessageLevel Level) {
+  QStyle* Style = QApplication::style();
+  switch (Level) {
+    case mlConfirmation: return Style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    case mlDebug: return Style->standardIcon(QStyle::SP_ComputerIcon);
+    case mlInformation: return Style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case mlWarning: return Style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case mlError: return Style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case mlFatalError:
+      return QApplication::windowIcon().isNull() ? Style->standardIcon(QStyle::SP_MessageBoxCritical)
+                                                 : QApplication::windowIcon();
+    default: return {};
+  }
+}
+
+// The plain text of a record as shown: parameters in single quotes.
+QString PlainText(const TIgnore& Record) { return Text(ReplaceParams(Record.Text, Record.Param)); }
+
+// The dialog behind the reports; one showing at a time.
+class TDialogPresenter final : public TMessagePresenter {
+public:
+  bool Visible() const override { return FShowing; }
+  size_t Present(size_t ActItem) override {
+    TfMsgDlg Dialog;
+    FShowing = true;
+    Dialog.ShowRecord(ActItem);
+    if (const QScreen* Screen = QGuiApplication::primaryScreen())
+      Dialog.move(Screen->availableGeometry().center() - Dialog.rect().center());
+    Dialog.StartCountdown();
+    if (Runner)
+      Runner(Dialog);
+    else
+      Dialog.exec();
+    FShowing = false;
+    return Dialog.ActItem();
+  }
+
+private:
+  bool FShowing = false;
+};
+}  // namespace
+
+void InstallMessageDialog() {
+  static TDialogPresenter Presenter;
+  SetMessagePresenter(&Presenter);
+}
+
+TMessageDialogRunner SetMessageDialogRunner(TMessageDialogRunner NewRunner) { return Runner.Set(std::move(NewRunner)); }
+std::function<void()> SetTerminateHandler(std::function<void()> Handler) { return Terminate.Set(std::move(Handler)); }
+
+TfMsgDlg::TfMsgDlg(QWidget* Parent) : QDialog(Parent) {
+  setObjectName("fMsgDlg");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(WindowFont());
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName("Bevel1");
+  Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Bevel1->setGeometry(8, 4, 145, 93);
+  LabelMessage = AddCaptionLabel(this, "LabelMessage", {16, 7, 60, 17}, "Message");
+  ButtonLeft = AddButton(this, "ButtonLeft", {16, 32, 19, 19}, "<");
+  ButtonRight = AddButton(this, "ButtonRight", {80, 32, 19, 19}, ">");
+  EditIndex = new TDEdit(this);
+  EditIndex->setObjectName("EditIndex");
+  EditIndex->setGeometry(40, 32, 37, 21);
+  LabelX = AddCaptionLabel(this, "LabelX", {102, 35, 8, 17}, "/");
+  PanelCount = AddReadOnlyEdit(this, "PanelCount", {112, 32, 33, 21});
+  ButtonExit = AddButton(this, "ButtonExit", {16, 64, 129, 23}, "&Close Program");
+  ButtonAll = AddButton(this, "ButtonAll", {8, 103, 145, 23}, "&Use Answer for All", true);
+  Image = AddPicture(this, "Image", {160, 8, 32, 32});
+  LabelTimeLeft = AddCaptionLabel(this, "LabelTimeLeft", {200, 8, 76, 17}, "Time to Close:");
+  PanelTimeLeft = AddValueLabel(this, "PanelTimeLeft", {200, 24, 73, 17});
+  LabelCreated = AddCaptionLabel(this, "LabelCreated", {280, 8, 60, 17}, "Created:");
+  PanelCreated = AddValueLabel(this, "PanelCreated", {280, 24, 153, 17});
+  MemoMsg = new QTextEdit(this);
+  MemoMsg->setObjectName("MemoMsg");
+  MemoMsg->setReadOnly(true);
+  MemoMsg->setGeometry(MemoLeft, 48, 273, 45);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(CountdownTickMs);
+
+  connect(ButtonLeft, &TDButton::Clicked, this, &TfMsgDlg::ButtonLeftClick);
+  connect(ButtonRight, &TDButton::Clicked, this, &TfMsgDlg::ButtonRightClick);
+  connect(EditIndex, &QLineEdit::textEdited, this, &TfMsgDlg::EditIndexChange);
+  connect(ButtonExit, &TDButton::Clicked, this, &TfMsgDlg::ButtonExitClick);
+  connect(Timer1, &QTimer::timeout, this, &TfMsgDlg::Timer1Timer);
+  setMouseTracking(true);
+  for (QWidget* Child : findChildren<QWidget*>()) {
+    Child->setMouseTracking(true);
+    Child->installEventFilter(this);
+  }
+  installEventFilter(this);
+  setFixedSize(439, 135);
+  FActivity.start();
+}
+
+QColor TfMsgDlg::ParameterColour(int Index, const QColor& TextColour) {
+  const int Position = (Index * 128) % 1530;
+  const int Step = Position % 255;
+  int R = 0, G = 0, B = 0;
+  switch (Position / 255) {
+    case 0: R = 255, G = Step; break;        // red to yellow
+    case 1: R = 255 - Step, G = 255; break;  // to green
+    case 2: G = 255, B = Step; break;        // to cyan
+    case 3: G = 255 - Step, B = 255; break;  // to blue
+    case 4: R = Step, B = 255; break;        // to magenta
+    default: R = 255, B = 255 - Step; break; // back to red
+  }
+  return QColor((TextColour.red() + R) / 2, (TextColour.green() + G) / 2, (TextColour.blue() + B) / 2);
+}
+
+QString TfMsgDlg::MessageHtml(const TIgnore& Record, const QColor& TextColour) {
+  const QString Source = Text(Record.Text);
+  QString Html;
+  for (qsizetype i = 0; i < Source.size(); ++i) {
+    if (Source[i] == '%' && i + 1 < Source.size() && Source[i + 1].isDigit()) {
+      qsizetype End = i + 1;
+      while (End < Source.size() && Source[End].isDigit() && End - i <= 9) ++End;
+      const int Number = Source.mid(i + 1, End - i - 1).toInt();
+      if (Number >= 1 && size_t(Number) <= Record.Param.size()) {
+        const QString Quoted = "'" + Text(Record.Param[Number - 1]) + "'";
+        Html += QString("<b><span style=\"color:%1\">%2</span></b>")
+                    .arg(ParameterColour(Number - 1, TextColour).name(), Quoted.toHtmlEscaped());
+        i = End - 1;
+        continue;
+      }
+    }
+    Html += Source[i] == '\n' ? QString("<br>") : QString(Source[i]).toHtmlEscaped();
+  }
+  return Html;
+}
+
+void TfMsgDlg::ShowRecord(size_t Index) {
+  if (Index >= MessageHistory.size()) return;
+  FActItem = Index;
+  const TIgnore& Record = MessageHistory[Index];
+  {
+    const QSignalBlocker Quiet(EditIndex);
+    EditIndex->setText(QString::number(Index + 1));
+  }
+  PanelCount->setText(QString::number(MessageHistory.size()));
+  PanelCreated->SetCaption(Text(FormatDateTimeText(0, 2, Record.DateTime)));
+  setWindowTitle(Text(MessageLevelNames(Record.MsgType)));
+  const QIcon Icon = LevelIcon(Record.MsgType);
+  Image->setPixmap(Icon.isNull() ? QPixmap() : Icon.pixmap(32, 32));
+  MemoMsg->setHtml(MessageHtml(Record, palette().color(QPalette::WindowText)));
+  LayoutRecord(Record);
+  Timer1Timer();
+}
+
+void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
+  const QFontMetrics Metrics(font());
+  // Answer buttons, reused between records.
+  while (FButtons.size() < qsizetype(Record.Buttons.size())) {
+    auto* Button = new TDButton(this);
+    const int Index = FButtons.size();
+    Button->setObjectName(QString("Button%1").arg(Index));
+    Button->setMouseTracking(true);
+    Button->installEventFilter(this);
+    connect(Button, &TDButton::Clicked, this, [this, Index] { AnswerClick(Index); });
+    FButtons.append(Button);
+  }
+  int ButtonsWidth = 0;
+  for (qsizetype i = 0; i < FButtons.size(); ++i) {
+    TDButton* Button = FButtons[i];
+    const bool Used = i < qsizetype(Record.Buttons.size());
+    Button->setVisible(Used);
+    if (!Used) continue;
+    const QString Caption = Text(Record.Buttons[i]);
+    const int CaptionWidth = Metrics.horizontalAdvance(QString(Caption).remove('&'));
+    Button->SetCaption(Caption);
+    Button->resize(CaptionWidth > 70 ? CaptionWidth + 10 : 81, 23);
+    Button->SetDown(Record.Res == i);
+    Button->setEnabled(Record.Res < 0);
+    ButtonsWidth += Button->width() + Margin;
+  }
+  ButtonAll->setEnabled(Record.Res < 0);
+  ButtonAll->SetDown(Record.Ignore != iaNone);
+
+  const QRect Work = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                      : QRect(0, 0, 1024, 768);
+  const int BorderWidth = std::max(0, frameGeometry().width() - width());
+  const int BorderHeight = std::max(0, frameGeometry().height() - height());
+  int Width = PanelCreated->geometry().right() + 1 + Margin;
+  const QStringList Lines = PlainText(Record).split('\n');
+  for (const QString& Line : Lines) Width = std::max(Width, Metrics.horizontalAdvance(Line) + MemoLeft + 12);
+  Width = std::max(Width, MemoLeft + ButtonsWidth);
+  Width = std::min<int>(Width, Work.width() - 2 * BorderWidth);
+
+  const int LineHeight = Metrics.lineSpacing();
+  int MemoHeight = std::max<int>(3, Lines.size() + 1) * LineHeight + 6;
+  const int Limit = std::max(1, (Work.height() - 2 * BorderHeight - 128) / Metrics.height()) * LineHeight + 6;
+  const bool Scrolls = MemoHeight > Limit;
+  if (Scrolls) {
+    MemoHeight = Limit;
+    Width += 20;
+  }
+  MemoMsg->setVerticalScrollBarPolicy(Scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  MemoMsg->setGeometry(MemoLeft, 48, Width - MemoLeft - Margin, MemoHeight);
+
+  const int RowTop = 48 + MemoHeight + Margin;
+  int X = Width - ButtonsWidth;
+  for (qsizetype i = 0; i < qsizetype(Record.Buttons.size()); ++i) {
+    FButtons[i]->move(X, RowTop);
+    X += FButtons[i]->width() + Margin;
+  }
+  ButtonAll->move(8, RowTop);
+  setFixedSize(Width, RowTop + 31);
+}
+
+void TfMsgDlg::StartCountdown() {
+  Activity();
+  Timer1->start();
+  for (TDButton* Button : FButtons)
+    if (Button->isVisible() && Button->isEnabled()) {
+      Button->setFocus();
+      break;
+    }
+}
+
+void TfMsgDlg::Activity() {
+  FActivity.restart();
+  FIdleOffset = 0;
+}
+
+void TfMsgDlg::SetIdleFor(qint64 Milliseconds) {
+  FActivity.restart();
+  FIdleOffset = Milliseconds;
+}
+
+qint64 TfMsgDlg::RemainingMs() const {
+  const TIgnore& Record = MessageHistory[FActItem];
+  return qint64(Record.TimeLeft) * 1000 - (FActivity.elapsed() + FIdleOffset);
+}
+
+void TfMsgDlg::Timer1Timer() {
+  if (FActItem >= MessageHistory.size()) return;
+  if (MessageHistory[FActItem].TimeLeft == 0) {
+    PanelTimeLeft->SetCaption("");
+    return;
+  }
+  const qint64 Remaining = RemainingMs();
+  if (Remaining <= 0) {
+    Timer1->stop();
+    done(QDialog::Rejected);  // closed without an answer
+    return;
+  }
+  PanelTimeLeft->SetCaption(Text(FormatDuration(1, 0, false, Remaining, 2)));
+}
+
+void TfMsgDlg::ButtonLeftClick() {
+  if (FActItem > 0) ShowRecord(FActItem - 1);
+}
+
+void TfMsgDlg::ButtonRightClick() {
+  if (FActItem + 1 < MessageHistory.size()) ShowRecord(FActItem + 1);
+}
+
+void TfMsgDlg::EditIndexChange() {
+  try {
+    const int32_t Number = IntegerFromText(EditIndex->text().toStdString(), true, 1, int32_t(FActItem) + 1,
+                                           int32_t(MessageHistory.size()), 1, nullptr);
+    ShowRecord(size_t(Number) - 1);
+  } catch (const EConvertError& Error) {
+    ShowErrorBox(Text(Error.what()));  // the shown record stays
+  }
+}
+
+void TfMsgDlg::SetShiftDown(bool Down) {
+  if (Down == FShiftDown) return;
+  FShiftDown = Down;
+  ButtonAll->SetCaption(Down ? "Never Show" : "&Use Answer for All");
+  ButtonExit->SetCaption(Down ? "Terminate" : "&Close Program");
+}
+
+void TfMsgDlg::AnswerClick(int Index) {
+  if (FActItem >= MessageHistory.size()) return;
+  if (AnswerRecord(FActItem, Index, ButtonAll->Down(), FShiftDown)) {
+    ShowRecord(size_t(OldestUnanswered()));
+    StartCountdown();
+  } else {
+    done(QDialog::Accepted);
+  }
+}
+
+void TfMsgDlg::ButtonExitClick() {
+  QWidget* Main = ProgramMainWindow();
+  if (Main && !FShiftDown) {
+    done(QDialog::Rejected);
+    QTimer::singleShot(0, Main, &QWidget::close);  // the normal shutdown, once the dialog has gone
+    return;
+  }
+  if (Terminate)
+    Terminate();
+  else
+    ::_exit(1);
+}
+
+bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event) {
+  switch (Event->type()) {
+    case QEvent::MouseMove: Activity(); break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Shift) SetShiftDown(Event->type() == QEvent::KeyPress);
+      break;
+    case QEvent::MouseButtonPress:
+      // A click on the countdown stops it for this showing.
+      if (Watched == LabelTimeLeft || Watched == PanelTimeLeft) Timer1->stop();
+      break;
+    default: break;
+  }
+  return QDialog::eventFilter(Watched, Event);
+}
+
+void TfMsgDlg::keyPressEvent(QKeyEvent* Event) {
+  QVector<TDButton*> Shown;
+  for (TDButton* Button : FButtons)
+    if (Button->isVisible()) Shown.append(Button);
+  if (Event->key() == Qt::Key_Escape) {
+    if (!Shown.isEmpty()) Shown.last()->Click();  // the cancel button
+    return;
+  }
+  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && !focusWidget()->inherits("TDButton")) {
+    if (!Shown.isEmpty()) Shown.first()->Click();  // the default button
+    return;
+  }
+  QDialog::keyPressEvent(Event);
+}
+
+void TfMsgDlg::mousePressEvent(QMouseEvent* Event) {
+  // A click on the background keeps this message open.
+  if (FActItem < MessageHistory.size()) {
+    MessageHistory[FActItem].TimeLeft = 0;
+    Timer1Timer();
+  }
+  QDialog::mousePressEvent(Event);
+}
+
+void TfMsgDlg::hideEvent(QHideEvent* Event) {
+  Timer1->stop();
+  QDialog::hideEvent(Event);
+}
+
+namespace {
+QPointer<QWidget> MainWindowSlot;
+}
+
+void SetProgramMainWindow(QWidget* Main) { MainWindowSlot = Main; }
+QWidget* ProgramMainWindow() { return MainWindowSlot; }
