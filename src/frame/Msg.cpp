@@ -91,6 +91,8 @@ int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retr
   if (IgnoreAllState == iaSame)
     if (const int64_t Remembered = RememberedRecord(Text, Retry, Level); Remembered >= 0)
       return MessageHistory[Remembered].Res;
+  LastReused = -1;  // a new message breaks a row of remembered answers
+  ReuseCount = 0;
   TIgnore Record;
   Record.MsgType = Level;
   Record.Retry = Retry;

@@ -1,0 +1,207 @@
+#include "frame/MsgDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+#include "controls/DButton.h"
+#include "controls/DEdit.h"
+#include "controls/DLabel.h"
+#include "frame/ErrorBox.h"
+
+namespace {
+struct MsgDlgTest : ::testing::Test {
+  MsgDlgTest() {
+    MessageHistory.clear();
+    IgnoreAllState = iaNone;
+    InstallMessageDialog();
+    PreviousBox = SetErrorBoxHandler([this](const QString& Text) { Boxes << Text; });
+  }
+  ~MsgDlgTest() override {
+    SetMessageDialogRunner(nullptr);
+    SetMessagePresenter(nullptr);
+    SetErrorBoxHandler(PreviousBox);
+  }
+  // Runs the next showing through Act, which gets the shown dialog.
+  void OnShow(std::function<void(TfMsgDlg&)> Act) {
+    SetMessageDialogRunner([Act](TfMsgDlg& Dialog) {
+      Dialog.show();
+      Act(Dialog);
+    });
+  }
+  static void AddRecords(int Count) {
+    for (int i = 0; i < Count; ++i) MessageHistory.push_back({mlWarning, false, iaNone, 0, "Record " + std::to_string(i + 1), {}, 0, {"OK"}, 0, 0});
+  }
+  TErrorBoxHandler PreviousBox;
+  QStringList Boxes;
+};
+
+TEST_F(MsgDlgTest, AnsweringFromTheDialogGivesTheChosenButton) {
+  OnShow([](TfMsgDlg& Dialog) {
+    ASSERT_EQ(Dialog.AnswerButtons().size(), 2);
+    EXPECT_EQ(Dialog.AnswerButtons()[1]->objectName(), "Button1");
+    EXPECT_EQ(Dialog.AnswerButtons()[1]->Caption(), "&Ignore");
+    EXPECT_EQ(Dialog.windowTitle(), "Error");
+    QTest::mouseClick(Dialog.AnswerButtons()[1], Qt::LeftButton);
+  });
+  EXPECT_FALSE(AskRetry("Disk full"));
+  EXPECT_EQ(MessageHistory[0].Res, 1);
+}
+
+TEST_F(MsgDlgTest, EscapePressesTheLastButtonAndEnterTheFirst) {
+  OnShow([](TfMsgDlg& Dialog) { QTest::keyClick(&Dialog, Qt::Key_Escape); });
+  EXPECT_EQ(Confirm("Go?", ButtonSet({dbYes, dbNo})), dbNo);
+}
+
+TEST_F(MsgDlgTest, CountdownClosesWithoutAnswerAfterFifteenIdleSeconds) {
+  OnShow([](TfMsgDlg& Dialog) {
+    Dialog.SetIdleFor(14000);
+    Dialog.Timer1Timer();
+    EXPECT_TRUE(Dialog.isVisible());
+    EXPECT_EQ(Dialog.PanelTimeLeft->Caption(), "0:01");
+    Dialog.SetIdleFor(15001);
+    Dialog.Timer1Timer();
+    EXPECT_FALSE(Dialog.isVisible());
+  });
+  EXPECT_EQ(MessageDialog("Update?", mlConfirmation, ButtonSet({dbYes, dbNo})), dbCancel);
+  OnShow([](TfMsgDlg& Dialog) {
+    Dialog.SetIdleFor(15001);
+    Dialog.Timer1Timer();
+  });
+  EXPECT_FALSE(AskIOErrorRetry("f.dat", 5));
+}
+
+TEST_F(MsgDlgTest, MouseActivityRestartsAndABackgroundClickStopsTheCountdown) {
+  OnShow([](TfMsgDlg& Dialog) {
+    Dialog.SetIdleFor(14900);
+    QTest::mouseMove(Dialog.MemoMsg->viewport(), QPoint(5, 5));
+    QMouseEvent Move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Dialog.MemoMsg, &Move);
+    Dialog.Timer1Timer();
+    EXPECT_EQ(Dialog.PanelTimeLeft->Caption(), "0:15");
+    QTest::mouseClick(&Dialog, Qt::LeftButton, {}, QPoint(300, 4));
+    EXPECT_EQ(MessageHistory[Dialog.ActItem()].TimeLeft, 0);
+    Dialog.SetIdleFor(60000);
+    Dialog.Timer1Timer();
+    EXPECT_TRUE(Dialog.isVisible());
+    EXPECT_TRUE(Dialog.PanelTimeLeft->Caption().isEmpty());
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+  });
+  ReportWarning("Look");
+}
+
+TEST_F(MsgDlgTest, PagingStaysInsideTheHistoryAndTheIndexFieldIsChecked) {
+  AddRecords(3);
+  OnShow([this](TfMsgDlg& Dialog) {
+    EXPECT_EQ(Dialog.ActItem(), 3u);  // the newest: the question itself
+    EXPECT_EQ(Dialog.PanelCount->text(), "4");
+    Dialog.ButtonRightClick();
+    EXPECT_EQ(Dialog.ActItem(), 3u);
+    for (int i = 0; i < 5; ++i) Dialog.ButtonLeftClick();
+    EXPECT_EQ(Dialog.ActItem(), 0u);
+    EXPECT_EQ(Dialog.EditIndex->text(), "1");
+    EXPECT_FALSE(Dialog.AnswerButtons()[0]->isEnabled());  // answered earlier
+    EXPECT_TRUE(Dialog.AnswerButtons()[0]->Down());
+    for (const char* Refused : {"0", "5", "x"}) {
+      Dialog.EditIndex->setText(Refused);
+      Dialog.EditIndexChange();
+      EXPECT_EQ(Dialog.ActItem(), 0u) << Refused;
+    }
+    EXPECT_EQ(Boxes.size(), 3);
+    Dialog.EditIndex->setText("2");
+    Dialog.EditIndexChange();
+    EXPECT_EQ(Dialog.ActItem(), 1u);
+    Dialog.EditIndex->setText("4");
+    Dialog.EditIndexChange();
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+  });
+  ReportInformation("Fourth");
+  EXPECT_EQ(MessageHistory[3].Res, 0);
+}
+
+TEST_F(MsgDlgTest, QueuedRecordIsShownAfterTheAnswer) {
+  OnShow([](TfMsgDlg& Dialog) {
+    EXPECT_EQ(ShowMessageDialog("Queued", {}, false, mlWarning, {"OK"}), -1);
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+    EXPECT_TRUE(Dialog.isVisible());
+    EXPECT_EQ(Dialog.ActItem(), 1u);
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+    EXPECT_FALSE(Dialog.isVisible());
+  });
+  ReportError("First");
+  EXPECT_EQ(MessageHistory[1].Res, 0);
+}
+
+TEST_F(MsgDlgTest, ShiftTurnsTheCaptionsAndSilencesLaterDialogs) {
+  OnShow([](TfMsgDlg& Dialog) {
+    QTest::mouseClick(Dialog.ButtonAll, Qt::LeftButton);
+    QTest::keyPress(Dialog.AnswerButtons()[0], Qt::Key_Shift);
+    EXPECT_EQ(Dialog.ButtonAll->Caption(), "Never Show");
+    EXPECT_EQ(Dialog.ButtonExit->Caption(), "Terminate");
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+  });
+  ReportWarning("Noisy");
+  EXPECT_EQ(IgnoreAllState, iaAll);
+  SetMessageDialogRunner([](TfMsgDlg&) { FAIL() << "shown although silenced"; });
+  ReportWarning("Quiet");
+  EXPECT_EQ(MessageHistory.size(), 2u);
+}
+
+TEST_F(MsgDlgTest, ParametersStandOutAndTheLayoutFollowsTheText) {
+  TIgnore Record;
+  Record.Text = "Cannot open %1 and %2 <b>";
+  Record.Param = {"C:\\x.txt", "y"};
+  const QString Html = TfMsgDlg::MessageHtml(Record, Qt::black);
+  EXPECT_TRUE(Html.contains("<b><span style=\"color:#7f0000\">'C:\\x.txt'</span></b>"));
+  EXPECT_TRUE(Html.contains("<b><span style=\"color:#7f4000\">'y'</span></b>"));
+  EXPECT_TRUE(Html.contains("&lt;b&gt;"));  // the message's own text is not markup
+  EXPECT_EQ(TfMsgDlg::ParameterColour(12, Qt::black), QColor(127, 3, 0));  // 1536 mod 1530 = 6: red again
+
+  const std::string Long(400, 'W');
+  OnShow([&](TfMsgDlg& Dialog) {
+    const int Width = Dialog.width();
+    EXPECT_LE(Width, QGuiApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_GE(Dialog.MemoMsg->width(), 200);
+    EXPECT_EQ(Dialog.AnswerButtons()[0]->width(), 81);
+    EXPECT_EQ(Dialog.AnswerButtons()[0]->y(), Dialog.MemoMsg->geometry().bottom() + 1 + 8);
+    EXPECT_EQ(Dialog.height(), Dialog.AnswerButtons()[0]->y() + 31);
+    EXPECT_EQ(Dialog.AnswerButtons()[0]->geometry().right() + 1 + 8, Width);  // right-aligned
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+  });
+  ReportInformation(Long);
+  std::string Tall;
+  for (int i = 0; i < 400; ++i) Tall += "line\n";
+  OnShow([](TfMsgDlg& Dialog) {
+    EXPECT_EQ(Dialog.MemoMsg->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_LE(Dialog.height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+  });
+  ReportInformation(Tall);
+}
+
+TEST_F(MsgDlgTest, CloseProgramAsksTheMainWindowAndShiftTerminates) {
+  QWidget Main;
+  Main.show();
+  SetProgramMainWindow(&Main);
+  OnShow([](TfMsgDlg& Dialog) { QTest::mouseClick(Dialog.ButtonExit, Qt::LeftButton); });
+  ReportError("Stop");
+  QApplication::processEvents();
+  EXPECT_FALSE(Main.isVisible());
+  int Terminated = 0;
+  const auto Previous = SetTerminateHandler([&] { ++Terminated; });
+  OnShow([](TfMsgDlg& Dialog) {
+    Dialog.SetShiftDown(true);
+    QTest::mouseClick(Dialog.ButtonExit, Qt::LeftButton);
+    Dialog.SetIdleFor(20000);
+    Dialog.Timer1Timer();
+  });
+  ReportError("Kill");
+  EXPECT_EQ(Terminated, 1);
+  SetTerminateHandler(Previous);
+  SetProgramMainWindow(nullptr);
+}
+}  // namespace

@@ -1,0 +1,153 @@
+#include "frame/Msg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "frame/ErrorCode.h"
+#include "RecordingLog.h"
+
+namespace {
+// Answers each showing through a function of the shown record; counts the showings.
+struct TFakePresenter final : TMessagePresenter {
+  std::function<void(size_t)> Answer = [](size_t) {};
+  bool Showing = false;
+  int Shown = 0;
+  bool Visible() const override { return Showing; }
+  size_t Present(size_t ActItem) override {
+    ++Shown;
+    Showing = true;
+    Answer(ActItem);
+    Showing = false;
+    return ActItem;
+  }
+};
+
+struct MsgTest : ::testing::Test {
+  MsgTest() {
+    MessageHistory.clear();
+    IgnoreAllState = iaNone;
+    Previous = SetMessagePresenter(&Presenter);
+  }
+  ~MsgTest() override { SetMessagePresenter(Previous); }
+  // The presenter answers with the caption Caption, "for all" and Shift as given.
+  void AnswerWith(const std::string& Caption, bool ForAll = false, bool Shift = false) {
+    Presenter.Answer = [=](size_t Item) {
+      const TStrings& Buttons = MessageHistory[Item].Buttons;
+      const int Index = int(std::find(Buttons.begin(), Buttons.end(), Caption) - Buttons.begin());
+      AnswerRecord(Item, Index, ForAll, Shift);
+    };
+  }
+  TFakePresenter Presenter;
+  TMessagePresenter* Previous = nullptr;
+  TRecordingLog Log;
+};
+
+TEST_F(MsgTest, ParametersAreQuotedAndLoggedFirst) {
+  EXPECT_EQ(ReplaceParams("Cannot open %1 (%2), %3 stays", {"C:\\x.txt", "r"}), "Cannot open 'C:\\x.txt' ('r'), %3 stays");
+  EXPECT_EQ(ReplaceParams("100% of %1", {"a"}), "100% of 'a'");
+  EXPECT_EQ(ReplaceParams("%12 and %1", {"a"}), "%12 and 'a'");
+  AnswerWith("OK");
+  ReportError("Cannot open %1", {"C:\\x.txt"});
+  ASSERT_EQ(Log.Lines.size(), 1u);
+  EXPECT_EQ(Log.Lines[0].first, "Cannot open 'C:\\x.txt'");
+  EXPECT_EQ(Log.Lines[0].second, mlError);
+  ASSERT_EQ(MessageHistory.size(), 1u);
+  EXPECT_EQ(MessageHistory[0].Text, "Cannot open %1");  // kept with its placeholder
+  EXPECT_EQ(MessageHistory[0].Buttons, TStrings{"OK"});
+  EXPECT_EQ(MessageHistory[0].TimeLeft, 0);  // answered
+  EXPECT_EQ(Presenter.Shown, 1);
+}
+
+TEST_F(MsgTest, ErrorCodesReadAsTheSystemSaysThem) {
+  EXPECT_EQ(ErrorCodeToText(2), "Error Code 2 - No such file or directory");
+  ReportErrorCode(0);
+  EXPECT_TRUE(MessageHistory.empty());
+  ReportIOError("/tmp/x", 13);
+  EXPECT_EQ(Log.Lines.back().first, "Error Code 13 - Permission denied: /tmp/x");
+  EXPECT_EQ(ReplaceParams(MessageHistory.back().Text, MessageHistory.back().Param),
+            "Error Code 13 - Permission denied\n'/tmp/x'");
+}
+
+TEST_F(MsgTest, AnswerForAllIsGivenToIdenticalQuestionsOnly) {
+  AnswerWith("&Ignore", true);
+  EXPECT_FALSE(AskIOErrorRetry("a.dat", 5));
+  EXPECT_EQ(IgnoreAllState, iaSame);
+  Presenter.Answer = [](size_t) { FAIL() << "asked again"; };
+  EXPECT_FALSE(AskIOErrorRetry("a.dat", 5));
+  EXPECT_EQ(Presenter.Shown, 1);
+  EXPECT_EQ(MessageHistory.size(), 1u);  // nothing added for a remembered answer
+
+  AnswerWith("&Retry");
+  EXPECT_TRUE(AskRetry("Error Code 5 - Input/output error\n%1"));  // same text, no retry flag: asked
+  EXPECT_EQ(MessageDialog("Error Code 5 - Input/output error\n%1", {"a.dat"}, mlWarning, ButtonSet({dbRetry, dbIgnore})),
+            dbRetry);  // another level: asked
+  EXPECT_EQ(Presenter.Shown, 3);
+}
+
+TEST_F(MsgTest, ARememberedRetryIsNotRepeatedWithoutEnd) {
+  AnswerWith("&Retry", true);
+  ASSERT_TRUE(AskIOErrorRetry("a.dat", 5));
+  int Retries = 0;
+  Presenter.Answer = [&](size_t Item) { AnswerRecord(Item, 1, false, false); };  // the person says Ignore
+  while (AskIOErrorRetry("a.dat", 5) && Retries < 100) ++Retries;
+  EXPECT_EQ(Retries, 3);
+  EXPECT_EQ(Presenter.Shown, 2);
+}
+
+TEST_F(MsgTest, NeverShowLeavesLaterMessagesUnansweredAndOnlyLogged) {
+  AnswerWith("OK", true, true);
+  ReportWarning("First");
+  EXPECT_EQ(IgnoreAllState, iaAll);
+  Presenter.Answer = [](size_t) { FAIL() << "shown"; };
+  ReportInformation("Second");
+  EXPECT_EQ(Confirm("Go?", ButtonSet({dbYes, dbNo})), dbCancel);
+  EXPECT_FALSE(AskRetry("Again?"));
+  EXPECT_EQ(MessageHistory.size(), 4u);
+  EXPECT_EQ(MessageHistory[1].Res, -1);
+  EXPECT_EQ(Log.Lines.size(), 3u);  // Confirm is not logged
+}
+
+TEST_F(MsgTest, UnansweredDialogsGiveCancelAndRefusals) {
+  Presenter.Answer = [](size_t) {};  // the countdown closed it
+  EXPECT_EQ(MessageDialog("Update?", mlConfirmation, ButtonSet({dbYes, dbNo})), dbCancel);
+  EXPECT_FALSE(AskRetry("Retry?"));
+  EXPECT_FALSE(AskIOErrorRetry("f", 2));
+  EXPECT_EQ(MessageHistory.back().Res, -1);
+}
+
+TEST_F(MsgTest, ReportsMadeWhileTheDialogIsOpenWaitInTheHistory) {
+  int Nested = 0;
+  Presenter.Answer = [&](size_t Item) {
+    Nested = ShowMessageDialog("From a timer", {}, false, mlWarning, {"OK"});
+    AnswerRecord(Item, 0, false, false);
+  };
+  ReportError("First");
+  EXPECT_EQ(Nested, -1);
+  ASSERT_EQ(MessageHistory.size(), 2u);
+  EXPECT_EQ(OldestUnanswered(), 1);
+  EXPECT_EQ(Presenter.Shown, 1);
+}
+
+TEST_F(MsgTest, HistoryViewAndExceptions) {
+  ShowMessageHistory();
+  ASSERT_EQ(MessageHistory.size(), 1u);
+  EXPECT_EQ(MessageHistory[0].Text, "No message found.");
+  EXPECT_EQ(MessageHistory[0].MsgType, mlInformation);
+  ReportException(std::runtime_error("Broken"), "TDImage");
+  EXPECT_EQ(Log.Lines.back().first, "Broken in class 'TDImage'");
+  EXPECT_EQ(Log.Lines.back().second, mlFatalError);
+  EXPECT_EQ(MessageHistory.size(), 1u);  // no dialog for exceptions
+}
+
+TEST_F(MsgTest, ButtonsAreOfferedInIndexOrder) {
+  TStrings Offered;
+  Presenter.Answer = [&](size_t Item) {
+    Offered = MessageHistory[Item].Buttons;
+    AnswerRecord(Item, 1, false, false);
+  };
+  EXPECT_EQ(Confirm("Delete?", ButtonSet({dbCancel, dbNo, dbYes})), dbNo);
+  EXPECT_EQ(Offered, (TStrings{"&Yes", "&No", "Cancel"}));
+}
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// A log that keeps its lines, installed in the main log slot for one test.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/LogEntry.h"
+
+class TRecordingLog final : public TLogSink {
+public:
+  TRecordingLog() { MainLog = this; }
+  ~TRecordingLog() override { MainLog = nullptr; }
+  void Add(const std::string& Line, TMessageLevel Level) override { Lines.emplace_back(Line, Level); }
+  TMessageLevel LoggingLevel() const override { return mlDebug; }
+  std::vector<std::pair<std::string, TMessageLevel>> Lines;
+};
