@@ -143,7 +143,8 @@ TEST_F(DImageTest, ZoomMenuAndCtrlWheel) {
   Image.LockZoom = true;
   Wheel(120, Qt::ControlModifier);
   EXPECT_NEAR(Image.Zoom(), 2, 1e-12);
-  for (int i = 0; i < 7; ++i) Image.ZoomMenuClick(0);
+  Image.ZoomMenuClick(3);  // 1:1
+  for (int i = 0; i < 8; ++i) Image.ZoomMenuClick(0);
   EXPECT_EQ(Image.Zoom(), 256);
   EXPECT_FALSE(Image.ZoomItems[0]->isEnabled());
   Image.ZoomMenuClick(1);
