@@ -356,6 +356,7 @@ void TDImage::ZoomMenuClick(int Item) {
     case 11: {
       auto* Dialog = new QColorDialog(GrateColor, this);
       Dialog->setWindowTitle("Grate Color");
+      Dialog->setOption(QColorDialog::DontUseNativeDialog);
       Dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
       Dialog->setAttribute(Qt::WA_DeleteOnClose);
       connect(Dialog, &QColorDialog::currentColorChanged, this, [this](const QColor& Colour) {

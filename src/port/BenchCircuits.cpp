@@ -40,10 +40,19 @@ TBenchInputs TProbeSources::Inputs(const TBenchOutputs&) {
   return In;
 }
 
+void TOutputRecorder::OutputsWritten(const TBenchOutputs& Out) {
+  if (Out.RTS == FRTS && Out.DTR == FDTR) return;
+  FRTS = Out.RTS;
+  FDTR = Out.DTR;
+  ++EdgeCount;
+  if (Edges.size() < MaxEdges) Edges.push_back({ClockNanoseconds(), Out.RTS, Out.DTR});
+}
+
 std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup) {
   switch (Setup) {
     case TBenchSetup::Loopback: return std::make_unique<TLoopbackPlug>();
     case TBenchSetup::ProbeSources: return std::make_unique<TProbeSources>(TProbeSourceSettings());
+    case TBenchSetup::GeneratorFilter: return std::make_unique<TOutputRecorder>();
     case TBenchSetup::Open: break;
   }
   return nullptr;

@@ -2,6 +2,7 @@
 // The circuits of the simulated bench, one per tab picture.
 
 #include <memory>
+#include <vector>
 
 #include "port/SimBench.h"
 
@@ -30,7 +31,27 @@ private:
   bool FRing;
 };
 
-enum class TBenchSetup { Open, Loopback, ProbeSources };
+// The Generator tab's RC filter on DTR and RTS. The bench keeps every change of the two lines
+// with its time, so that a played signal can be checked edge by edge.
+class TOutputRecorder final : public TBenchCircuit {
+public:
+  struct TEdge {
+    int64_t Ns;
+    bool RTS, DTR;
+  };
+  static constexpr size_t MaxEdges = size_t(1) << 20;
+
+  TBenchInputs Inputs(const TBenchOutputs&) override { return {}; }
+  void OutputsWritten(const TBenchOutputs& Out) override;
+  // The changes so far (at most MaxEdges; later ones are only counted).
+  std::vector<TEdge> Edges;
+  size_t EdgeCount = 0;
+
+private:
+  bool FRTS = false, FDTR = false;
+};
+
+enum class TBenchSetup { Open, Loopback, ProbeSources, GeneratorFilter };
 
 // The circuit for a setup; null for an open connector.
 std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup);

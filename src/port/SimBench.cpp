@@ -19,6 +19,22 @@ TSimBench::TUart* TSimBench::UartAt(uint16_t Address) {
   return nullptr;
 }
 
+bool TSimBench::Wired(const TUart& Uart) const {
+  return FCircuit && PortSelected() && Uart.Base + 3 == LineControlAddress;
+}
+
+namespace {
+// What the pins carry: in loop-back mode the outputs stay inside the chip.
+TBenchOutputs PinOutputs(uint8_t Lcr, uint8_t Mcr) {
+  TBenchOutputs Out;
+  if (Mcr & 0x10) return Out;
+  Out.RTS = Mcr & PortBits::McrRts;
+  Out.DTR = Mcr & PortBits::McrDtr;
+  Out.Break = Lcr & PortBits::LcrBreak;
+  return Out;
+}
+}  // namespace
+
 void TSimBench::SampleInputs(TUart& Uart) {
   TBenchInputs In;
   if (Uart.Mcr & McrLoop) {
@@ -27,12 +43,8 @@ void TSimBench::SampleInputs(TUart& Uart) {
     In.DSR = Uart.Mcr & PortBits::McrDtr;
     In.RI = Uart.Mcr & McrOut1;
     In.DCD = Uart.Mcr & McrOut2;
-  } else if (FCircuit && PortSelected() && Uart.Base + 3 == LineControlAddress) {
-    TBenchOutputs Out;
-    Out.RTS = Uart.Mcr & PortBits::McrRts;
-    Out.DTR = Uart.Mcr & PortBits::McrDtr;
-    Out.Break = Uart.Lcr & PortBits::LcrBreak;
-    In = FCircuit->Inputs(Out);
+  } else if (Wired(Uart)) {
+    In = FCircuit->Inputs(PinOutputs(Uart.Lcr, Uart.Mcr));
   }
   const uint8_t Levels = LevelBits(In);
   const uint8_t Changed = Levels ^ Uart.Levels;
@@ -81,10 +93,12 @@ void TSimBench::WritePort(uint16_t Address, uint8_t Value) {
     case RegIir: Uart->Fcr = Value; break;
     case RegLcr:
       Uart->Lcr = Value;
+      if (Wired(*Uart)) FCircuit->OutputsWritten(PinOutputs(Uart->Lcr, Uart->Mcr));
       SampleInputs(*Uart);
       break;
     case RegMcr:
       Uart->Mcr = Value & 0x1F;
+      if (Wired(*Uart)) FCircuit->OutputsWritten(PinOutputs(Uart->Lcr, Uart->Mcr));
       SampleInputs(*Uart);
       break;
     case RegScr: Uart->Scr = Value; break;

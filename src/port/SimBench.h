@@ -21,6 +21,8 @@ class TBenchCircuit {
 public:
   virtual ~TBenchCircuit() = default;
   virtual TBenchInputs Inputs(const TBenchOutputs& Outputs) = 0;
+  // The port wrote its output registers; called after every such write.
+  virtual void OutputsWritten(const TBenchOutputs& Outputs) {}
 };
 
 class TSimBench final : public TPortIo {
@@ -43,6 +45,7 @@ private:
   };
   TUart* UartAt(uint16_t Address);
   void SampleInputs(TUart& Uart);
+  bool Wired(const TUart& Uart) const;
 
   TUart FUarts[PortCount] = {{static_cast<uint16_t>(PortBaseTable[0])},
                              {static_cast<uint16_t>(PortBaseTable[1])},
