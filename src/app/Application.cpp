@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
+#include "controls/DStyle.h"
 #include "frame/Msg.h"
 #include "frame/MsgDlg.h"
 #include "numeric/Functions.h"
@@ -20,7 +20,10 @@ void InitApplicationLook(QApplication& App) {
   App.setApplicationName("Lintavo");
   App.setApplicationDisplayName("Lintavo");
   // The windows are laid out in fixed pixels: one style everywhere.
-  App.setStyle(QStyleFactory::create("Fusion"));
+  App.setStyle(new TDStyle);
+}
+
+void InstallReportRoutes() {
   InstallMessageDialog();
   SetPortErrorHandler([](const std::string& Text) { ReportError(Text); });
 }

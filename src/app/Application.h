@@ -6,5 +6,7 @@ class QApplication;
 // What runs before the program entry: the counter and its rate, the regional settings of the
 // formatters, and the function catalogue of number entry.
 void InitStartTime();
-// Title, style, the message dialog and the port error reports.
+// Title and style.
 void InitApplicationLook(QApplication& App);
+// Reports go to the message dialog, the port's errors among them.
+void InstallReportRoutes();

@@ -18,6 +18,7 @@
 #include "frame/Msg.h"
 #include "frame/MsgDlg.h"
 #include "instruments/BusyLoop.h"
+#include "instruments/Generator.h"
 #include "instruments/Probe.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
@@ -38,6 +39,7 @@ TBenchSetup BenchSetupOf(int Page) {
   switch (Page) {
     case pgTest: return TBenchSetup::Loopback;
     case pgProbe: return TBenchSetup::ProbeSources;
+    case pgGenerator: return TBenchSetup::GeneratorFilter;
     default: return TBenchSetup::Open;
   }
 }
@@ -70,6 +72,7 @@ TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
   CreateCommonTab();
   CreateTestTab();
   CreateProbeTab();
+  CreateGeneratorTab();
   setFixedSize(sizeHint());
   move(FirstLeft, FirstTop);
   FormCreate(Device);
@@ -129,6 +132,12 @@ void TfMain::FormCreate(const QString& Device) {
   }
   connect(ComboBoxInt, &QComboBox::editTextChanged, this, Handler(&TfMain::ComboBoxIntChange));
   LoadTabPictures();
+  try {
+    GenerateSignal(false);
+  } catch (const std::exception& Error) {
+    ShowErrorBox(QString::fromStdString(Error.what()));
+  }
+  ConnectGeneratorSettings();
   SelectPort(ComboBoxComAddr->currentIndex());
   WireBench();
 }
@@ -138,6 +147,7 @@ void TfMain::FormDestroy() { Timer1->stop(); }
 // Closing is always allowed; a running instrument ends at its next look.
 void TfMain::closeEvent(QCloseEvent* Event) {
   ProbeRunning = false;
+  GeneratorRunning = false;
   Event->accept();
 }
 
@@ -192,6 +202,7 @@ void TfMain::LoadTabPictures() {
   const QString Folder = GraphDir();
   LoadTabPicture(ImageCom9, Folder, "Com");
   LoadTabPicture(ImageCom25, Folder, "Com25");
+  LoadTabPicture(ImageGen, Folder, "Gen");
 }
 
 void TfMain::WireBench() {

@@ -7,12 +7,14 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QTimer;
 class TDBevel;
 class TDButton;
 class TDEdit;
+class TDImage;
 class TDLabel;
 class TDPageControl;
 
@@ -27,6 +29,10 @@ public:
   ~TfMain() override;
 
   // Frame
+  // Characters typed on the Morse button, keyed one after the other.
+  QString MorseQueue;
+  bool MorseKeying = false;
+
   QMenu* File1 = nullptr;
   QMenu* Options1 = nullptr;
   QMenu* Help1 = nullptr;
@@ -84,6 +90,34 @@ public:
   TDButton* ButtonProbe = nullptr;
   TDButton* ButtonView = nullptr;
 
+  // Generator tab
+  TDLabel* DLabel12 = nullptr;
+  QComboBox* ComboBoxType = nullptr;
+  TDButton* ButtonMorse = nullptr;
+  TDBevel* Bevel2 = nullptr;
+  QFrame* PanelP = nullptr;
+  TDImage* ImageP = nullptr;
+  QLabel* ImageGen = nullptr;
+  TDLabel* DLabel8 = nullptr;
+  QComboBox* ComboBoxCrumb = nullptr;
+  TDBevel* Bevel5 = nullptr;
+  TDLabel* DLabel18 = nullptr;
+  QComboBox* ComboBoxGR = nullptr;
+  TDLabel* DLabel17 = nullptr;
+  QComboBox* ComboBoxGC = nullptr;
+  TDLabel* DLabel19 = nullptr;
+  QComboBox* ComboBoxSPP = nullptr;
+  TDLabel* DLabel13 = nullptr;
+  QComboBox* ComboBoxGU = nullptr;
+  TDBevel* Bevel8 = nullptr;
+  TDLabel* DLabel4 = nullptr;
+  QComboBox* ComboBoxF = nullptr;
+  TDLabel* DLabel6 = nullptr;
+  TDLabel* PanelCount = nullptr;
+  TDLabel* DLabel7 = nullptr;
+  TDLabel* PanelTime = nullptr;
+  TDButton* ButtonRun = nullptr;
+
   QWidget* Sheet(TMainPage Page) const;
 
   // Handlers
@@ -100,6 +134,11 @@ public:
   void ButtonGetClick();
   void ButtonSetClick();
   void ButtonProbeClick();
+  void GenerateSignal(bool Run);
+  void ReadLineVoltages();
+  void ButtonRunClick();
+  void GeneratorSettingChange();  // ComboBoxFChange, ComboBoxTypeChange, ComboBoxCrumbChange, ComboBoxSPPChange
+  void ButtonMorseKeyPress(const QString& Text);
   void ComboBoxDeviceChange();
   void PageControl1Change();
 
@@ -111,6 +150,9 @@ private:
   void CreateCommonTab();
   void CreateTestTab();
   void CreateProbeTab();
+  void CreateGeneratorTab();
+  void ConnectGeneratorSettings();
+  void DrawGeneratorPreview(int Type, const struct TSchedule& Schedule, long double Ratio);
   // An event handler for a signal: what escapes it (a refused number) goes to the error box.
   std::function<void()> Handler(void (TfMain::*Method)());
   // Shows the active backend's refusal of a raw access, if any; true when refused.

@@ -1,11 +1,13 @@
 // The controls of the Common and Test tabs, at their places.
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 
 #include "controls/FormBuilder.h"
 #include "app/Main.h"
 #include "controls/DButton.h"
+#include "controls/DImage.h"
 #include "controls/DLabel.h"
 #include "port/RS232.h"
 
@@ -80,4 +82,54 @@ void TfMain::CreateProbeTab() {
   connect(ButtonProbe, &TDButton::Clicked, this, Handler(&TfMain::ButtonProbeClick));
   ButtonView = AddButton(Tab, "ButtonView", {328, 8, 73, 25}, "Probe");
   ButtonView->SetHighlight(THighlight::hlBar);
+}
+
+void TfMain::CreateGeneratorTab() {
+  QWidget* Tab = Sheet(pgGenerator);
+  DLabel12 = AddCaptionLabel(Tab, "DLabel12", {8, 4, 41, 17}, "Type", true);
+  ComboBoxType = AddDropDownList(Tab, "ComboBoxType", {40, 2, 89, 21});
+  ComboBoxType->addItems({"Impuls", "Sine (PWM)", "Sine (PFM)"});
+  ComboBoxType->setCurrentIndex(0);
+  ButtonMorse = AddButton(Tab, "ButtonMorse", {352, 0, 57, 25}, "&Morse");
+  ButtonMorse->SetHighlight(THighlight::hlBar);
+  Bevel2 = AddDivider(Tab, "Bevel2", {8, 32, 401, 9});
+  PanelP = new QFrame(Tab);
+  PanelP->setObjectName("PanelP");
+  PanelP->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  PanelP->setLineWidth(2);
+  PanelP->setGeometry(8, 40, 329, 145);
+  ImageP = new TDImage(PanelP);
+  ImageP->setObjectName("ImageP");
+  ImageP->setGeometry(2, 2, 325, 141);
+  ImageGen = AddPicture(Tab, "ImageGen", {344, 40, 241, 169});
+  DLabel8 = AddCaptionLabel(Tab, "DLabel8", {8, 192, 33, 21}, "Crumb", true);
+  ComboBoxCrumb = AddComboBox(Tab, "ComboBoxCrumb", {48, 192, 57, 21}, "1:1", {"10:1", "2:1", "1:1", "1:2", "1:10"});
+  Bevel5 = AddDivider(Tab, "Bevel5", {8, 216, 409, 9});
+  DLabel18 = AddCaptionLabel(Tab, "DLabel18", {8, 226, 49, 17}, "R [Ohm]", true);
+  ComboBoxGR = AddComboBox(Tab, "ComboBoxGR", {56, 224, 49, 21}, "13.5", {});
+  DLabel17 = AddCaptionLabel(Tab, "DLabel17", {112, 226, 33, 17}, "C [F]", true);
+  ComboBoxGC = AddComboBox(Tab, "ComboBoxGC", {144, 224, 49, 21}, "1e-6", {});
+  DLabel19 = AddCaptionLabel(Tab, "DLabel19", {200, 226, 33, 17}, "SPP", true);
+  ComboBoxSPP = AddComboBox(Tab, "ComboBoxSPP", {232, 224, 49, 21}, "3", {"2", "3", "4", "5", "6", "7", "8"});
+  DLabel13 = AddCaptionLabel(Tab, "DLabel13", {288, 226, 33, 17}, "U", true);
+  ComboBoxGU = AddComboBox(Tab, "ComboBoxGU", {320, 224, 49, 21}, "1", {});
+  Bevel8 = AddDivider(Tab, "Bevel8", {8, 248, 409, 9});
+  DLabel4 = AddCaptionLabel(Tab, "DLabel4", {8, 256, 33, 21}, "f [Hz]", true);
+  ComboBoxF = AddComboBox(Tab, "ComboBoxF", {40, 256, 65, 21}, "10",
+                          {"1", "10", "100", "1 000", "10 000", "100 000", "1 000 000"});
+  DLabel6 = AddCaptionLabel(Tab, "DLabel6", {120, 260, 33, 17}, "Count", true);
+  PanelCount = AddValueLabel(Tab, "PanelCount", {160, 260, 57, 17});
+  DLabel7 = AddCaptionLabel(Tab, "DLabel7", {224, 260, 41, 17}, "Time [s]", true);
+  PanelTime = AddValueLabel(Tab, "PanelTime", {272, 260, 73, 17});
+  ButtonRun = AddButton(Tab, "ButtonRun", {360, 256, 73, 25}, "&Run", true);
+  ButtonRun->SetHighlight(THighlight::hlBar);
+
+  connect(ButtonRun, &TDButton::Clicked, this, Handler(&TfMain::ButtonRunClick));
+  connect(ButtonMorse, &TDButton::KeyPress, this, &TfMain::ButtonMorseKeyPress);
+}
+
+void TfMain::ConnectGeneratorSettings() {
+  connect(ComboBoxType, &QComboBox::currentIndexChanged, this, Handler(&TfMain::GeneratorSettingChange));
+  for (QComboBox* Field : {ComboBoxF, ComboBoxCrumb, ComboBoxGR, ComboBoxGC, ComboBoxSPP, ComboBoxGU})
+    connect(Field, &QComboBox::editTextChanged, this, Handler(&TfMain::GeneratorSettingChange));
 }

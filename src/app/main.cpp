@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication App(argc, argv);
   InitApplicationLook(App);
+  InstallReportRoutes();
   InstallEscapeWatch(App);
   const TStartOptions Options = ReadStartOptions(App.arguments());
   TfMain Main(Options.Device);

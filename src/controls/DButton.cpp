@@ -108,6 +108,7 @@ void TDButton::leaveEvent(QEvent* Event) {
 }
 
 void TDButton::keyPressEvent(QKeyEvent* Event) {
+  if (!Event->text().isEmpty() && Event->text()[0].isPrint()) emit KeyPress(Event->text());
   if (Event->key() == Qt::Key_Space && !Event->isAutoRepeat()) {
     FSpaceHeld = true;
     SetPressedNow(true);

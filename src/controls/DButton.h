@@ -32,6 +32,8 @@ public:
 
 signals:
   void Clicked();
+  // A character typed while the button has the focus (OnKeyPress).
+  void KeyPress(const QString& Text);
 
 protected:
   void paintEvent(QPaintEvent* Event) override;

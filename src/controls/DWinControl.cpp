@@ -13,7 +13,17 @@ void TDWinControl::Invalidate() {
 
 QColor TDWinControl::ControlColor() const { return palette().color(QPalette::Button); }
 
+QImage& TDWinControl::SizedBitmap() {
+  ResizeBitmap();
+  return FBitmap;
+}
+
 void TDWinControl::Fill() {
+  ResizeBitmap();
+  FNeedFill = false;
+}
+
+void TDWinControl::ResizeBitmap() {
   const qreal Ratio = devicePixelRatioF();
   const QSize Pixels = size() * Ratio;
   if (FBitmap.size() != Pixels || FBitmap.devicePixelRatio() != Ratio) {
@@ -21,7 +31,6 @@ void TDWinControl::Fill() {
     FBitmap.setDevicePixelRatio(Ratio);
     FBitmap.fill(ControlColor());
   }
-  FNeedFill = false;
 }
 
 void TDWinControl::paintEvent(QPaintEvent*) {

@@ -12,6 +12,8 @@ public:
   explicit TDWinControl(QWidget* Parent = nullptr);
 
   QImage& Bitmap() { return FBitmap; }
+  // The back buffer at the control's size, for drawing into it from outside.
+  QImage& SizedBitmap();
   // The picture must be rebuilt: Fill runs at the next paint.
   void Invalidate();
   bool IsFocused() const { return FFocused; }
@@ -29,6 +31,8 @@ protected:
   void focusOutEvent(QFocusEvent* Event) override;
 
 private:
+  // A new size clears the buffer to the control colour; the same size keeps the picture.
+  void ResizeBitmap();
   QImage FBitmap;
   bool FNeedFill = true;
   bool FFocused = false;

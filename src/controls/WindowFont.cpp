@@ -3,6 +3,6 @@
 QFont WindowFont() {
   QFont Font("Liberation Sans");
   Font.setStyleHint(QFont::SansSerif);
-  Font.setPixelSize(11);
+  Font.setPixelSize(10);
   return Font;
 }

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -148,7 +150,10 @@ TEST_F(MainWindowTest, NoCaptionOrTextIsClipped) {
         << Button->objectName().toStdString();
   }
   for (QComboBox* Combo : Main->findChildren<QComboBox*>()) {
-    const int Room = Combo->width() - 22;  // frame and arrow
+    QStyleOptionComboBox Option;
+    Option.initFrom(Combo);
+    Option.editable = Combo->isEditable();
+    const int Room = Combo->style()->subControlRect(QStyle::CC_ComboBox, &Option, QStyle::SC_ComboBoxEditField, Combo).width();
     for (int i = 0; i < Combo->count(); ++i)
       EXPECT_LE(Combo->fontMetrics().horizontalAdvance(Combo->itemText(i)), Room)
           << Combo->objectName().toStdString() << " " << Combo->itemText(i).toStdString();

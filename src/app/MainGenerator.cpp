@@ -1,0 +1,161 @@
+// The Generator tab: settings, preview, the run on DTR and RTS, and the Morse keyer.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QScopeGuard>
+
+#include "app/EscapeKey.h"
+#include "app/Main.h"
+#include "controls/DButton.h"
+#include "controls/DImage.h"
+#include "controls/DLabel.h"
+#include "frame/Msg.h"
+#include "instruments/Generator.h"
+#include "instruments/Morse.h"
+#include "numeric/DParser.h"
+#include "numeric/OutputFormat.h"
+#include "port/Clock.h"
+
+namespace {
+long double Field(const QComboBox* Combo, long double Min, long double Default, long double Max) {
+  return NumberFromText(Combo->currentText().toStdString(), true, nullptr, Min, Default, Max);
+}
+
+// The generator's view of the window at its looks.
+class TGeneratorLoopWindow final : public TLoopWindow {
+public:
+  explicit TGeneratorLoopWindow(TfMain& Main) : FMain(Main) {}
+  bool EscapePressed() override { return ::EscapePressed(); }
+  void ClickRun() override { FMain.ButtonRun->Click(); }
+  bool ApplyToScreen() override { return FMain.ButtonApplyToScreen->Down(); }
+  void ShowProgress() override {
+    const TGeneratorProgress& P = GeneratorProgress;
+    FMain.PanelCount->SetCaption(QString::number(P.Toggles));
+    // Microseconds in 128 bits: a nanosecond counter would overflow 64 bits within hours.
+    const __int128 Product = static_cast<__int128>(P.Now - P.Start) * 1000000;
+    const auto Microseconds = static_cast<int64_t>((Product + PerformanceFrequency / 2) / PerformanceFrequency);
+    FMain.PanelTime->SetCaption(QString::fromStdString(FormatScaledInt64(6, 2, Microseconds)));
+  }
+  void ProcessMessages() override { QApplication::processEvents(); }
+
+private:
+  TfMain& FMain;
+};
+
+class TMorseLoopWindow final : public TMorseWindow {
+public:
+  explicit TMorseLoopWindow(TfMain& Main) : FMain(Main) {}
+  void LinesChanged() override {
+    FMain.UpdateLineButtons();
+    QApplication::processEvents();
+  }
+
+private:
+  TfMain& FMain;
+};
+}  // namespace
+
+void TfMain::ReadLineVoltages() {
+  LineHighVoltage = Field(ComboBoxUP, -1000, 11.5L, 1000);
+  LineLowVoltage = Field(ComboBoxUN, -1000, -11.5L, 1000);
+}
+
+void TfMain::GeneratorSettingChange() { GenerateSignal(false); }
+
+void TfMain::ButtonRunClick() {
+  // A run that does not start (or has ended) leaves the button up.
+  const auto Release = qScopeGuard([this] {
+    if (!GeneratorRunning) ButtonRun->SetDown(false);
+  });
+  GenerateSignal(true);
+}
+
+void TfMain::GenerateSignal(bool Run) {
+  // The stop comes first: a field that number entry refuses cannot keep a run going.
+  if (Run && GeneratorRunning) {
+    GeneratorRunning = false;
+    return;
+  }
+  TGeneratorSettings Settings;
+  Settings.Type = ComboBoxType->currentIndex();
+  Settings.F = Field(ComboBoxF, 0.01L, 10, 2147483647);
+  Settings.Ratio = NumberFromText(ComboBoxCrumb->currentText().replace(':', '/').toStdString(), true, nullptr,
+                                  0.000001L, 1, 1000000);
+  Settings.R = Field(ComboBoxGR, 1, 1000, 1000000);
+  Settings.C = Field(ComboBoxGC, 1e-15L, 0.000001L, 1);
+  Settings.SPP = IntegerFromText(ComboBoxSPP->currentText().toStdString(), true, 1, 3, 8, 1, nullptr);
+  Settings.U = Field(ComboBoxGU, 0, 1, 10);
+  const int64_t Samples = int64_t(1) << Settings.SPP;
+  if (RoundHalfEven(PerformanceFrequency / (Samples * Settings.F)) == 0) return;  // nothing to draw or play
+  ReadLineVoltages();
+  const TSchedule Schedule = BuildSchedule(Settings);
+  if (!Run) return DrawGeneratorPreview(Settings.Type, Schedule, Settings.Ratio);
+
+  if (Schedule.Intervals.empty()) {
+    ReportWarning("The signal has no change of the lines to play: the line voltages give no step.");
+    return;
+  }
+  GeneratorRunning = true;
+  ClearEscape();
+  QApplication::processEvents();
+  TGeneratorLoopWindow Window(*this);
+  RunSchedule(Schedule, Window);
+  UpdateLineButtons();
+}
+
+void TfMain::DrawGeneratorPreview(int Type, const TSchedule& S, long double Ratio) {
+  ImageGen->setVisible(Type > 0);
+  QImage& Picture = ImageP->SizedBitmap();
+  const int W = ImageP->width(), H = ImageP->height();
+  QPainter Painter(&Picture);
+  Painter.setFont(font());
+  Painter.fillRect(0, 0, W, H, palette().color(QPalette::Button));
+  const QColor Ink = palette().color(QPalette::WindowText);
+  const QColor Grey = palette().color(QPalette::Disabled, QPalette::Text);
+  auto Row = [&](long double V) { return ValueToRow(V, H, S.ModelMin, S.ModelMax); };
+  if (Type == stImpuls) {
+    Painter.setPen(Ink);
+    Painter.drawLine(0, H / 2, W - 1, H / 2);
+    const int X1 = static_cast<int>(RoundHalfEven((W - 1) / (1 / Ratio + 1)));
+    Painter.drawLine(0, 2, X1 - 1, 2);
+    Painter.drawLine(X1, 2, X1, H - 3);
+    Painter.drawLine(X1 + 1, H - 3, W - 1, H - 3);
+  } else if (Type == stSinePWM || Type == stSinePFM) {
+    Painter.setPen(Grey);
+    Painter.drawLine(0, Row(0), W - 1, Row(0));
+    for (int k = 1; k <= S.Samples; ++k) {
+      const int X = static_cast<int>(RoundHalfEven(static_cast<long double>(k * S.T * W) / S.Period));
+      Painter.drawLine(X, 0, X, H - 1);
+    }
+    Painter.setPen(Ink);
+    QPolygon Curve;
+    Curve << QPoint(0, Row(0));
+    int64_t Sum = 0;
+    for (size_t k = 0; k < S.Intervals.size() && k < S.Model.size(); ++k) {
+      Sum += S.Intervals[k];
+      Curve << QPoint(static_cast<int>(RoundHalfEven(static_cast<long double>(Sum) * W / S.Period)), Row(S.Model[k]));
+    }
+    Painter.drawPolyline(Curve);
+  }
+  Painter.setPen(Ink);
+  const QFontMetrics Metrics(font());
+  Painter.drawText(2, 2 + Metrics.ascent(), QString::fromStdString(FormatFloatGeneral(S.ModelMax)));
+  Painter.drawText(2, H - 3 - Metrics.height() + Metrics.ascent(), QString::fromStdString(FormatFloatGeneral(S.ModelMin)));
+  Painter.end();
+  ImageP->update();
+}
+
+void TfMain::ButtonMorseKeyPress(const QString& Text) {
+  MorseQueue += Text;
+  if (MorseKeying) return;  // typed during a character: keyed after it, in order
+  MorseKeying = true;
+  TMorseLoopWindow Window(*this);
+  while (!MorseQueue.isEmpty()) {
+    const char32_t Character = MorseQueue.toUcs4().value(0);
+    MorseQueue.remove(0, QChar::requiresSurrogates(Character) ? 2 : 1);
+    KeyMorseCharacter(Character, Window);
+  }
+  MorseKeying = false;
+}
