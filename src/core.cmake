@@ -41,6 +41,7 @@ add_library(lintavo_instruments STATIC
   ${LINTAVO_SRC}/instruments/Probe.cpp
   ${LINTAVO_SRC}/instruments/Generator.cpp
   ${LINTAVO_SRC}/instruments/Morse.cpp
+  ${LINTAVO_SRC}/instruments/Measurements.cpp
 )
 target_include_directories(lintavo_instruments PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric)

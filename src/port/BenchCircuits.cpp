@@ -26,6 +26,7 @@ bool Ringing(int64_t Now) {
 
 TProbeSources::TProbeSources(const TProbeSourceSettings& Settings)
     : FDcdHalf(HalfPeriodNs(Settings.DcdHz)),
+      FRiHalf(HalfPeriodNs(Settings.RiHz)),
       FDsrHalf(HalfPeriodNs(Settings.DsrHz)),
       FCtsHalf(HalfPeriodNs(Settings.CtsHz)),
       FRing(Settings.Ring) {}
@@ -36,8 +37,88 @@ TBenchInputs TProbeSources::Inputs(const TBenchOutputs&) {
   In.DCD = SquareWave(Now, FDcdHalf);
   In.DSR = SquareWave(Now, FDsrHalf);
   In.CTS = SquareWave(Now, FCtsHalf);
-  In.RI = FRing && Ringing(Now);
+  In.RI = FRing ? Ringing(Now) : SquareWave(Now, FRiHalf);
   return In;
+}
+
+namespace {
+// A first-order approach from Start toward Target with the time constant Tau seconds.
+double Approach(double Start, double Target, double Tau, int64_t ElapsedNs) {
+  return Target + (Start - Target) * std::exp(-(ElapsedNs / 1e9) / Tau);
+}
+}  // namespace
+
+double TRcCharger::Voltage() const {
+  return Approach(FStartVoltage, FCharging ? High : 0.0, R * C, ClockNanoseconds() - FSinceNs);
+}
+
+void TRcCharger::OutputsWritten(const TBenchOutputs& Out) {
+  if (Out.RTS == FCharging) return;
+  FStartVoltage = Voltage();
+  FSinceNs = ClockNanoseconds();
+  FCharging = Out.RTS;
+}
+
+TBenchInputs TRcCharger::Inputs(const TBenchOutputs&) {
+  TBenchInputs In;
+  In.CTS = Voltage() >= Threshold;
+  return In;
+}
+
+TBenchInputs TOscillator::Inputs(const TBenchOutputs&) {
+  const int64_t Period = std::max<int64_t>(2, std::llround(1.386 * R2 * C * 1e9));
+  TBenchInputs In;
+  In.CTS = ClockNanoseconds() % Period < Period / 2;
+  return In;
+}
+
+double TRampComparators::Ramp() const {
+  constexpr double ReturnTau = 0.0002;  // back to the start within a millisecond
+  const int64_t Elapsed = ClockNanoseconds() - FSinceNs;
+  return FFalling ? Approach(FStartVoltage, UMin, R * C, Elapsed) : Approach(FStartVoltage, UMax, ReturnTau, Elapsed);
+}
+
+void TRampComparators::OutputsWritten(const TBenchOutputs& Out) {
+  if (Out.DTR == FFalling) return;
+  FStartVoltage = Ramp();
+  FSinceNs = ClockNanoseconds();
+  FFalling = Out.DTR;
+}
+
+TBenchInputs TRampComparators::Inputs(const TBenchOutputs&) {
+  const double Now = Ramp();
+  TBenchInputs In;
+  In.CTS = UCTS > Now;
+  In.DSR = UDSR > Now;
+  In.RI = URI > Now;
+  In.DCD = UDCD > Now;
+  return In;
+}
+
+void TParallelInRegister::OutputsWritten(const TBenchOutputs& Out) {
+  if (Out.RTS) {  // load
+    FNext = 0;
+    FOutput = false;
+  } else if (Out.DTR && !FClock) {  // a rising edge shows the next bit
+    FOutput = FNext < 8 && ((Byte >> FNext) & 1);
+    ++FNext;
+  }
+  FClock = Out.DTR;
+}
+
+TBenchInputs TParallelInRegister::Inputs(const TBenchOutputs&) {
+  TBenchInputs In;
+  In.DCD = FOutput;
+  return In;
+}
+
+void TSerialInRegister::OutputsWritten(const TBenchOutputs& Out) {
+  if (Out.RTS && Out.DTR && !FClock) {
+    const uint8_t Bit = Out.Break ? 1 : 0;
+    Register = uint8_t((Register >> 1) | (Bit << 7));
+    if (Bits.size() < MaxBits) Bits.push_back(Bit);
+  }
+  FClock = Out.DTR;
 }
 
 void TOutputRecorder::OutputsWritten(const TBenchOutputs& Out) {
@@ -53,6 +134,13 @@ std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup) {
     case TBenchSetup::Loopback: return std::make_unique<TLoopbackPlug>();
     case TBenchSetup::ProbeSources: return std::make_unique<TProbeSources>(TProbeSourceSettings());
     case TBenchSetup::GeneratorFilter: return std::make_unique<TOutputRecorder>();
+    case TBenchSetup::RcCharger: return std::make_unique<TRcCharger>();
+    case TBenchSetup::RampComparators: return std::make_unique<TRampComparators>();
+    case TBenchSetup::FrequencySources:
+      return std::make_unique<TProbeSources>(TProbeSourceSettings{1000, 330, 7, false, 50});
+    case TBenchSetup::Oscillator: return std::make_unique<TOscillator>();
+    case TBenchSetup::ParallelInRegister: return std::make_unique<TParallelInRegister>();
+    case TBenchSetup::SerialInRegister: return std::make_unique<TSerialInRegister>();
     case TBenchSetup::Open: break;
   }
   return nullptr;

@@ -12,13 +12,15 @@ public:
   TBenchInputs Inputs(const TBenchOutputs& Out) override;
 };
 
-// The Probe tab's signal sources: square waves on DCD, DSR and CTS (0 Hz holds a line low) and a
-// telephone ringing pattern on RI (0.4 s on, 0.2 s off, 0.4 s on, 2 s off).
+// Signal sources on the four inputs: square waves (0 Hz holds a line low), or on RI a telephone
+// ringing pattern (0.4 s on, 0.2 s off, 0.4 s on, 2 s off). The Probe tab has 10 Hz on DCD,
+// 100 Hz on DSR, 1 kHz on CTS and the ringing; the Get F tab four square waves.
 struct TProbeSourceSettings {
   double DcdHz = 10;
   double DsrHz = 100;
   double CtsHz = 1000;
   bool Ring = true;
+  double RiHz = 0;  // without the ringing
 };
 
 class TProbeSources final : public TBenchCircuit {
@@ -27,8 +29,76 @@ public:
   TBenchInputs Inputs(const TBenchOutputs& Out) override;
 
 private:
-  int64_t FDcdHalf, FDsrHalf, FCtsHalf;  // half periods in ns, 0 for a line held low
+  int64_t FDcdHalf, FRiHalf, FDsrHalf, FCtsHalf;  // half periods in ns, 0 for a line held low
   bool FRing;
+};
+
+// Get R: RTS charges the capacitor C through the resistor under test R toward the line voltage;
+// CTS switches when the capacitor reaches the threshold. With RTS off it discharges through R.
+class TRcCharger final : public TBenchCircuit {
+public:
+  double R = 470000, C = 1e-6, High = 11.5, Threshold = 2;
+  TBenchInputs Inputs(const TBenchOutputs& Out) override;
+  void OutputsWritten(const TBenchOutputs& Out) override;
+  double Voltage() const;
+
+private:
+  double FStartVoltage = 0;
+  int64_t FSinceNs = 0;
+  bool FCharging = false;
+};
+
+// Get C: an astable oscillator of period 1.386 R2 C on CTS (high for the first half).
+class TOscillator final : public TBenchCircuit {
+public:
+  double R2 = 1e6, C = 7.215e-9;  // about 100 Hz
+  TBenchInputs Inputs(const TBenchOutputs& Out) override;
+};
+
+// Get U: with DTR on, a ramp falls from UMax toward UMin with the time constant R C; each input
+// is high while its voltage lies above the ramp. With DTR off the ramp returns to UMax within a
+// millisecond or so. The voltages are those of a transistor stage (Get H): CTS and DCD at the
+// ends of the collector resistor, DSR and RI at the ends of the base resistor.
+class TRampComparators final : public TBenchCircuit {
+public:
+  double UMax = 7.5, UMin = -7.5, R = 1e5, C = 1e-7;
+  double UCTS = 6, UDSR = 1.2, URI = 0.6, UDCD = 3;
+  TBenchInputs Inputs(const TBenchOutputs& Out) override;
+  void OutputsWritten(const TBenchOutputs& Out) override;
+  double Ramp() const;
+
+private:
+  double FStartVoltage = 7.5;
+  int64_t FSinceNs = 0;
+  bool FFalling = false;
+};
+
+// In 8: a parallel-in shift register holding a byte. RTS on loads it; each rising edge of DTR
+// puts the next bit, least significant first, on DCD.
+class TParallelInRegister final : public TBenchCircuit {
+public:
+  uint8_t Byte = 0xA5;
+  TBenchInputs Inputs(const TBenchOutputs& Out) override;
+  void OutputsWritten(const TBenchOutputs& Out) override;
+
+private:
+  bool FClock = false;
+  int FNext = 0;
+  bool FOutput = false;
+};
+
+// Out 8: a serial-in shift register enabled by RTS; each rising edge of DTR shifts in the data
+// on TxD. It keeps the bits it took, in order.
+class TSerialInRegister final : public TBenchCircuit {
+public:
+  static constexpr size_t MaxBits = size_t(1) << 20;
+  TBenchInputs Inputs(const TBenchOutputs&) override { return {}; }
+  void OutputsWritten(const TBenchOutputs& Out) override;
+  std::vector<uint8_t> Bits;
+  uint8_t Register = 0;  // the last eight bits, the latest in the top bit
+
+private:
+  bool FClock = false;
 };
 
 // The Generator tab's RC filter on DTR and RTS. The bench keeps every change of the two lines
@@ -51,7 +121,10 @@ private:
   bool FRTS = false, FDTR = false;
 };
 
-enum class TBenchSetup { Open, Loopback, ProbeSources, GeneratorFilter };
+enum class TBenchSetup {
+  Open, Loopback, ProbeSources, GeneratorFilter, RcCharger, RampComparators, FrequencySources, Oscillator,
+  ParallelInRegister, SerialInRegister
+};
 
 // The circuit for a setup; null for an open connector.
 std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup);

@@ -1,0 +1,223 @@
+#include "instruments/Measurements.h"
+
+#include <cmath>
+
+#include "port/Clock.h"
+#include "port/RS232.h"
+
+namespace {
+// Every measurement ends when more than two seconds have passed.
+int64_t Window() { return 2 * PerformanceFrequency; }
+
+// Waits Step ticks from Start; returns the last reading.
+int64_t WaitTicks(int64_t Start, int64_t Step) {
+  int64_t Now;
+  do Now = PerformanceCounter();
+  while (Now < Start + Step);
+  return Now;
+}
+
+void Write(uint8_t& Flag, uint8_t Value) {
+  Flag = Value;
+  WriteOutputLines();
+}
+
+uint8_t& Line(TRampLine Which) {
+  switch (Which) {
+    case rlCTS: return LineState.CTS;
+    case rlDSR: return LineState.DSR;
+    case rlRI: return LineState.RI;
+    default: return LineState.DCD;
+  }
+}
+}  // namespace
+
+TChargeTime MeasureChargeTime() {
+  ReadInputLines();
+  const uint8_t Before = LineState.CTS;
+  Write(LineState.RTS, 1);
+  TChargeTime Result;
+  const int64_t Start = PerformanceCounter();
+  int64_t Last = Start;
+  for (;;) {
+    ReadInputLines();
+    if (LineState.CTS != Before) break;
+    Last = PerformanceCounter();
+    if (Last - Start > Window()) {
+      Result.TimedOut = true;
+      break;
+    }
+  }
+  Write(LineState.RTS, 0);
+  Result.Ticks = Last - Start;
+  return Result;
+}
+
+long double ResistanceFromTime(long double Seconds, long double U, long double C, long double High) {
+  const long double Share = U / High;
+  if (!(Share > 0 && Share < 1))
+    throw EMeasureError("The threshold U must lie between 0 and the voltage +U of a line that is on: "
+                        "ln(1 - U / +U) has no value otherwise.");
+  return Seconds / (-std::log(1 - Share) * C);
+}
+
+TEdgeCount CountRisingEdges() {
+  ReadInputLines();
+  TEdgeCount Result;
+  int64_t Start = PerformanceCounter(), Now = Start;
+  for (;;) {
+    const uint8_t Previous = LineState.CTS;
+    ReadInputLines();
+    Now = PerformanceCounter();
+    if (LineState.CTS && !Previous) {
+      if (Result.Count == 0) Start = Now;  // the window starts at the first edge
+      ++Result.Count;
+    }
+    if (Now - Start > Window()) break;
+  }
+  Result.Ticks = Now - Start;
+  return Result;
+}
+
+std::optional<long double> CapacitanceFrom(const TEdgeCount& Edges, long double R2) {
+  if (Edges.Ticks <= 0) return std::nullopt;
+  if (Edges.Count == 0) return 0.0L;  // no oscillation: no capacitance to show
+  // One period is 1.386 R2 C, and the window holds Count of them.
+  const long double Period = static_cast<long double>(Edges.Ticks) / (Edges.Count * static_cast<long double>(PerformanceFrequency));
+  return Period / (1.386L * R2);
+}
+
+TTransistorValues ComputeTransistorGain(long double U1, long double U2, long double U3, long double U4, long double RC,
+                                        long double RB) {
+  TTransistorValues V;
+  V.IC = (U1 - U4) / RC;
+  V.IB = (U2 - U3) / RB;
+  if (V.IB != 0) V.Gain = V.IC / V.IB;
+  return V;
+}
+
+void SetRampIdle() {
+  LineState.RTS = 1;
+  LineState.TxD = 0;
+  LineState.DTR = 0;
+  WriteOutputLines();
+}
+
+TChangeTimes RunVoltageRamp() {
+  SetRampIdle();
+  SleepMs(250);  // the ramp settles at its start
+  TChangeTimes Times{};
+  ReadInputLines();
+  uint8_t Remembered[4];
+  for (int i = 0; i < 4; ++i) Remembered[i] = Line(TRampLine(i));
+  Write(LineState.DTR, 1);  // the ramp starts
+  const int64_t Start = PerformanceCounter();
+  int64_t Now = Start;
+  for (;;) {
+    ReadInputLines();
+    bool All = true;
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t State = Line(TRampLine(i));
+      if (State != Remembered[i] && Times[i] == 0) {
+        Remembered[i] = State;
+        Times[i] = Now - Start;  // the reading of the previous pass
+      }
+      All = All && Times[i] != 0;
+    }
+    if (All) break;
+    Now = PerformanceCounter();
+    if (Now - Start > Window()) break;
+  }
+  Write(LineState.DTR, 0);
+  return Times;
+}
+
+long double RampVoltage(int64_t Ticks, long double UMin, long double UMax, long double R, long double C) {
+  const long double Tau = R * C * PerformanceFrequency;
+  return UMin + (UMax - UMin) * std::exp(-Ticks / Tau);
+}
+
+TFrequencyRun RunFrequencyCount() {
+  ReadInputLines();
+  TFrequencyRun Result;
+  int64_t Start = PerformanceCounter(), Now = Start;
+  for (;;) {
+    const uint8_t Before[4] = {LineState.DCD, LineState.RI, LineState.DSR, LineState.CTS};
+    ReadInputLines();
+    Now = PerformanceCounter();
+    const uint8_t After[4] = {LineState.DCD, LineState.RI, LineState.DSR, LineState.CTS};
+    for (int i = 0; i < 4; ++i)
+      if (After[i] && !Before[i]) {
+        if (Result.Counts[i] == 0) {
+          // A line's first edge restarts the shared window. The lines already counting start
+          // again from this moment, so that no count holds edges from before the window.
+          Start = Now;
+          Result.Passes = 0;
+          for (int64_t& Count : Result.Counts) Count = Count > 0 ? 1 : 0;
+        }
+        ++Result.Counts[i];
+      }
+    if (Now - Start > Window()) break;
+    ++Result.Passes;
+  }
+  Result.Ticks = Now - Start;
+  return Result;
+}
+
+TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks) {
+  Write(LineState.RTS, 1);
+  SleepMs(100);
+  int Bit = 0;
+  TTransferRun Result;
+  const int64_t Start = PerformanceCounter();
+  int64_t Now = Start;
+  for (;;) {
+    if (!LineState.DTR) {
+      // The data changes h after the falling edge and is stable at the rising one.
+      Write(LineState.TxD, (Byte >> Bit) & 1);  // bits 8 to 15 of a byte are 0
+      Now = WaitTicks(PerformanceCounter(), StepTicks);
+      Bit = (Bit + 1) % 16;
+      ++Result.Count;
+    }
+    Write(LineState.DTR, LineState.DTR ^ 1);
+    Now = WaitTicks(PerformanceCounter(), StepTicks);
+    if (Now - Start > Window()) break;
+  }
+  Result.Ticks = Now - Start;
+  return Result;
+}
+
+TIn8Run RunIn8(int64_t StepTicks) {
+  TIn8Run Result;
+  int Last = -1;
+  const int64_t Start = PerformanceCounter();
+  int64_t Now = Start;
+  for (;;) {
+    int Value = 0, Position = 0;
+    LineState.DTR = 0;
+    Write(LineState.RTS, 1);
+    Write(LineState.RTS, 0);  // the load pulse
+    for (int Toggle = 0; Toggle < 16; ++Toggle) {
+      Write(LineState.DTR, LineState.DTR ^ 1);
+      if (LineState.DTR) {
+        ReadInputLines();
+        Value |= LineState.DCD << Position++;
+      }
+      ++Result.Count;
+      Now = WaitTicks(PerformanceCounter(), StepTicks);
+    }
+    if (Value != Last) {
+      Last = Value;
+      if (Result.Records.size() < In8MaxRecords) Result.Records.push_back({Now - Start, uint8_t(Value)});
+    }
+    if (Now - Start > Window()) break;
+  }
+  Result.Ticks = Now - Start;
+  return Result;
+}
+
+void ClearClockLines() {
+  LineState.DTR = 0;
+  LineState.RTS = 0;
+  WriteOutputLines();
+}

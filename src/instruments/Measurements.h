@@ -1,0 +1,81 @@
+#pragma once
+// The measurements by timing line changes against known RC networks: resistance, capacitance,
+// four voltages by a single-slope ramp (and from them a transistor's currents and gain), the
+// frequencies of the four inputs, and the eight-bit clocked transfer in and out. Each runs for at
+// most about two seconds and processes no window messages.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// Get R: RTS charges the known C through R up to the threshold of CTS.
+struct TChargeTime {
+  int64_t Ticks = 0;  // from switching RTS on to the last reading before CTS changed
+  bool TimedOut = false;
+};
+TChargeTime MeasureChargeTime();
+// R = t / (-ln(1 - U / High) x C); U / High must lie between 0 and 1 (else the logarithm has no
+// value or gives a negative R), which raises EMeasureError.
+long double ResistanceFromTime(long double Seconds, long double U, long double C, long double High);
+
+class EMeasureError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Get C: rising edges of CTS in a window of two seconds from the first one.
+struct TEdgeCount {
+  int64_t Count = 0;
+  int64_t Ticks = 0;  // the window's length
+};
+TEdgeCount CountRisingEdges();
+// C from the period, 1.386 R2 C: ticks / (1.386 R2 count F); 0 without edges, nullopt without a
+// window.
+std::optional<long double> CapacitanceFrom(const TEdgeCount& Edges, long double R2);
+
+// Get H.
+struct TTransistorValues {
+  long double IC = 0, IB = 0;
+  std::optional<long double> Gain;  // empty for IB = 0
+};
+TTransistorValues ComputeTransistorGain(long double U1, long double U2, long double U3, long double U4, long double RC,
+                                        long double RB);
+
+// Get U: DTR starts the ramp; each input changes when the ramp crosses its voltage.
+enum TRampLine { rlCTS, rlDSR, rlRI, rlDCD };
+using TChangeTimes = std::array<int64_t, 4>;  // ticks; 0: no change seen
+TChangeTimes RunVoltageRamp();
+void SetRampIdle();  // RTS on, TxD and DTR off
+// UMin + (UMax - UMin) e^(-t / tau), tau = R C F ticks.
+long double RampVoltage(int64_t Ticks, long double UMin, long double UMax, long double R, long double C);
+
+// Get F: rising edges of the four lines in a window that restarts at each line's first edge.
+struct TFrequencyRun {
+  std::array<int64_t, 4> Counts{};  // DCD, RI, DSR, CTS
+  int64_t Passes = 0;
+  int64_t Ticks = 0;
+};
+TFrequencyRun RunFrequencyCount();
+
+// Out 8: TxD data, DTR clock, RTS on; the byte then eight zeros, least significant bit first.
+struct TTransferRun {
+  int64_t Count = 0;  // bits sent, or clock toggles read
+  int64_t Ticks = 0;
+};
+TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks);
+
+// In 8: RTS load pulse, DTR clock, DCD data; one record per change of the byte read.
+struct TIn8Record {
+  int64_t Time;  // ticks from the start
+  uint8_t Value;
+};
+inline constexpr size_t In8MaxRecords = 65536;
+struct TIn8Run : TTransferRun {
+  std::vector<TIn8Record> Records;
+};
+TIn8Run RunIn8(int64_t StepTicks);
+
+// Switches DTR and RTS off (the "Clear" of In 8 and Out 8).
+void ClearClockLines();

@@ -1,0 +1,134 @@
+#include "instruments/Measurements.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "BenchFixture.h"
+#include "instruments/Generator.h"
+
+namespace {
+TEST(Resistance, FromTheChargingTime) {
+  EXPECT_NEAR(ResistanceFromTime(0.1L, 2, 1e-6L, 11.5L), 0.1L / (-std::log(1 - 2 / 11.5L) * 1e-6L), 1e-6L);
+  EXPECT_NEAR(ResistanceFromTime(0.1L, 2, 1e-6L, 11.5L), 523000, 1000);
+  for (long double U : {11.5L, 20.0L, -1.0L}) EXPECT_THROW(ResistanceFromTime(0.1L, U, 1e-6L, 11.5L), EMeasureError);
+}
+
+TEST(TransistorGain, CurrentsAndGain) {
+  const TTransistorValues V = ComputeTransistorGain(10, 1, 0.3L, 5, 1000, 10000);
+  EXPECT_NEAR(V.IC, 0.005L, 1e-15L);
+  EXPECT_NEAR(V.IB, 0.00007L, 1e-15L);
+  ASSERT_TRUE(V.Gain);
+  EXPECT_NEAR(*V.Gain, 71.43L, 0.01L);
+  EXPECT_FALSE(ComputeTransistorGain(10, 1, 1, 5, 1000, 10000).Gain);
+}
+
+TEST(RampVoltage, ReferenceValues) {
+  TVirtualClock Clock(1000000000);
+  EXPECT_NEAR(RampVoltage(6931472, -7.5L, 7.5L, 1e5L, 1e-7L), 0, 1e-5L);
+  EXPECT_NEAR(RampVoltage(20000000, -7.5L, 7.5L, 1e5L, 1e-7L), -5.47L, 0.01L);
+  EXPECT_EQ(RampVoltage(0, -7.5L, 7.5L, 1e5L, 1e-7L), 7.5L);
+}
+
+using GetRTest = TBenchFixture<TRcCharger>;
+TEST_F(GetRTest, MeasuresTheBenchResistor) {
+  const TChargeTime Charge = MeasureChargeTime();
+  EXPECT_FALSE(Charge.TimedOut);
+  EXPECT_FALSE(LineState.RTS);
+  const long double R = ResistanceFromTime(Charge.Ticks / 1e9L, 2, 1e-6L, 11.5L);
+  EXPECT_NEAR(R, Circuit->R, Circuit->R * 2e-5);  // one microsecond a pass in about 0.09 s
+}
+
+using OpenBenchTest = TBenchFixture<TLoopbackPlug>;
+TEST_F(OpenBenchTest, GetRTimesOutWithoutTheCircuit) {
+  SetActivePortIo(std::make_unique<TSimBench>());  // nothing wired
+  const TChargeTime Charge = MeasureChargeTime();
+  EXPECT_TRUE(Charge.TimedOut);
+  EXPECT_GT(Charge.Ticks, 2000000000);
+  EXPECT_LT(Charge.Ticks, 2000010000);
+  const TEdgeCount None = CountRisingEdges();
+  EXPECT_EQ(None.Count, 0);
+  EXPECT_EQ(CapacitanceFrom(None, 1e6), 0.0L);
+  const TChangeTimes Times = RunVoltageRamp();
+  for (int64_t T : Times) EXPECT_EQ(T, 0);
+}
+
+using GetCTest = TBenchFixture<TOscillator>;
+TEST_F(GetCTest, MeasuresTheBenchCapacitor) {
+  const TEdgeCount Edges = CountRisingEdges();
+  EXPECT_NEAR(Edges.Count, 201, 1);
+  const auto C = CapacitanceFrom(Edges, 1e6);
+  ASSERT_TRUE(C);
+  EXPECT_NEAR(double(*C), Circuit->C, Circuit->C * 0.006);  // the count includes the first edge
+}
+
+using GetUTest = TBenchFixture<TRampComparators>;
+TEST_F(GetUTest, MeasuresTheFourVoltagesAndTheTransistor) {
+  const TChangeTimes T = RunVoltageRamp();
+  const double Expected[4] = {Circuit->UCTS, Circuit->UDSR, Circuit->URI, Circuit->UDCD};
+  long double U[4];
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_GT(T[i], 0) << i;
+    U[i] = RampVoltage(T[i], -7.5L, 7.5L, 1e5L, 1e-7L);
+    EXPECT_NEAR(double(U[i]), Expected[i], 0.002) << i;
+  }
+  EXPECT_FALSE(LineState.DTR);
+  EXPECT_TRUE(LineState.RTS);
+  const TTransistorValues V = ComputeTransistorGain(U[rlCTS], U[rlDSR], U[rlRI], U[rlDCD], 1000, 10000);
+  EXPECT_NEAR(double(V.IC), 0.003, 0.00001);
+  EXPECT_NEAR(double(V.IB), 0.00006, 0.0000005);
+  EXPECT_NEAR(double(*V.Gain), 50, 0.5);
+}
+
+using GetFTest = TBenchFixture<TLoopbackPlug>;
+TEST_F(GetFTest, CountsTheFourSourcesInOneRestartingWindow) {
+  auto Bench = std::make_unique<TSimBench>();
+  Bench->SetCircuit(MakeBenchCircuit(TBenchSetup::FrequencySources));  // 1000, 50, 330 and 7 Hz
+  SetActivePortIo(std::move(Bench));
+  const TFrequencyRun Run = RunFrequencyCount();
+  const double Seconds = Run.Ticks / 1e9;
+  EXPECT_NEAR(Run.Counts[0] / Seconds, 1000, 1);
+  EXPECT_NEAR(Run.Counts[1] / Seconds, 50, 1);
+  EXPECT_NEAR(Run.Counts[2] / Seconds, 330, 1);
+  EXPECT_NEAR(Run.Counts[3] / Seconds, 7, 0.6);
+  EXPECT_NEAR(Run.Passes / Seconds, 1e6, 1e3);  // one pass a virtual microsecond
+  // The window ran two seconds from the slowest line's first edge.
+  EXPECT_GT(Run.Ticks, 2000000000);
+  EXPECT_LT(Run.Ticks, 2000010000);
+}
+
+using Out8Test = TBenchFixture<TSerialInRegister>;
+TEST_F(Out8Test, ShiftsTheByteOutLeastSignificantFirstThenEightZeros) {
+  const TTransferRun Run = RunOut8(170, 100000);  // 10 kHz steps at 1 GHz
+  const auto& Bits = Circuit->Bits;
+  ASSERT_GE(Bits.size(), 32u);
+  const std::vector<uint8_t> Frame = {0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (size_t i = 0; i < Bits.size(); ++i) ASSERT_EQ(Bits[i], Frame[i % 16]) << i;
+  EXPECT_TRUE(LineState.RTS);
+  // One bit per three steps; each counter reading of the virtual clock adds a microsecond.
+  EXPECT_NEAR(double(Run.Count) * 1e9 / Run.Ticks, 3333, 3333 * 0.015);
+}
+
+using In8Test = TBenchFixture<TParallelInRegister>;
+TEST_F(In8Test, ReadsTheBenchByteOnce) {
+  const TIn8Run Run = RunIn8(100000);
+  ASSERT_EQ(Run.Records.size(), 1u);
+  EXPECT_EQ(Run.Records[0].Value, Circuit->Byte);
+  EXPECT_NEAR(double(Run.Count) * 1e9 / Run.Ticks, 10000, 10000 * 0.015);
+  ClearClockLines();
+  EXPECT_FALSE(LineState.DTR || LineState.RTS);
+}
+
+TEST_F(In8Test, DcdHeldHighOrOpenReads255Or0) {
+  auto Bench = std::make_unique<TSimBench>();
+  Bench->SetCircuit(std::make_unique<TLoopbackPlug>());  // DCD follows DTR: high at every sample
+  SetActivePortIo(std::move(Bench));
+  TIn8Run Run = RunIn8(100000);
+  ASSERT_EQ(Run.Records.size(), 1u);
+  EXPECT_EQ(Run.Records[0].Value, 255);
+  SetActivePortIo(std::make_unique<TSimBench>());
+  Run = RunIn8(100000);
+  ASSERT_EQ(Run.Records.size(), 1u);
+  EXPECT_EQ(Run.Records[0].Value, 0);
+}
+}  // namespace
