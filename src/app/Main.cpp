@@ -40,6 +40,13 @@ TBenchSetup BenchSetupOf(int Page) {
     case pgTest: return TBenchSetup::Loopback;
     case pgProbe: return TBenchSetup::ProbeSources;
     case pgGenerator: return TBenchSetup::GeneratorFilter;
+    case pgGetR: return TBenchSetup::RcCharger;
+    case pgGetU:
+    case pgGetH: return TBenchSetup::RampComparators;
+    case pgGetF: return TBenchSetup::FrequencySources;
+    case pgGetC: return TBenchSetup::Oscillator;
+    case pgIn8: return TBenchSetup::ParallelInRegister;
+    case pgOut8: return TBenchSetup::SerialInRegister;
     default: return TBenchSetup::Open;
   }
 }
@@ -73,6 +80,8 @@ TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
   CreateTestTab();
   CreateProbeTab();
   CreateGeneratorTab();
+  CreateMeasurementTabs();
+  CreateTransferTabs();
   setFixedSize(sizeHint());
   move(FirstLeft, FirstTop);
   FormCreate(Device);
@@ -200,9 +209,10 @@ void TfMain::ShowActiveDevice() {
 
 void TfMain::LoadTabPictures() {
   const QString Folder = GraphDir();
-  LoadTabPicture(ImageCom9, Folder, "Com");
-  LoadTabPicture(ImageCom25, Folder, "Com25");
-  LoadTabPicture(ImageGen, Folder, "Gen");
+  const std::pair<QLabel*, const char*> Pictures[] = {
+      {ImageCom9, "Com"}, {ImageCom25, "Com25"}, {ImageGen, "Gen"}, {ImageGetR, "GetR"}, {ImageGetU, "GetU"}, {ImageGetH, "GetH"},
+      {ImageGetF, "GetF"}, {ImageGetC, "GetC"}, {ImageIn8, "In8"}, {ImageOut8, "Out8"}};
+  for (const auto& [Control, Name] : Pictures) LoadTabPicture(Control, Folder, Name);
 }
 
 void TfMain::WireBench() {

@@ -16,6 +16,7 @@ class TDButton;
 class TDEdit;
 class TDImage;
 class TDLabel;
+class TDMemo;
 class TDPageControl;
 
 // Pages in their order on the page control.
@@ -118,6 +119,59 @@ public:
   TDLabel* PanelTime = nullptr;
   TDButton* ButtonRun = nullptr;
 
+  // Get R tab
+  TDLabel *DLabel14 = nullptr, *DLabel15 = nullptr, *DLabel38 = nullptr, *DLabel16 = nullptr;
+  QComboBox *ComboBoxRU = nullptr, *ComboBoxRC = nullptr;
+  TDButton *ButtonGetR = nullptr, *ButtonClearR = nullptr, *ButtonAddR = nullptr, *ButtonSaveAsR = nullptr;
+  TDEdit *EditRT = nullptr, *EditRR = nullptr;
+  TDMemo* MemoR = nullptr;
+  QLabel* ImageGetR = nullptr;
+
+  // Get U tab
+  TDLabel *DLabel40 = nullptr, *DLabel44 = nullptr, *DLabel21 = nullptr, *DLabel22 = nullptr;
+  TDLabel *DLabel23 = nullptr, *DLabel27 = nullptr, *DLabel28 = nullptr, *DLabel29 = nullptr;
+  QComboBox *ComboBoxUMax = nullptr, *ComboBoxUMin = nullptr, *ComboBoxUC = nullptr, *ComboBoxUR = nullptr;
+  TDButton *ButtonRunU = nullptr, *ButtonClearU = nullptr, *ButtonAddU = nullptr, *ButtonSaveAsU = nullptr;
+  TDMemo* MemoU = nullptr;
+  TDEdit *EditUCTS = nullptr, *EditUDSR = nullptr, *EditURI = nullptr, *EditUDCD = nullptr;
+  QLabel* ImageGetU = nullptr;
+
+  // Get H tab
+  TDLabel *DLabel31 = nullptr, *DLabel30 = nullptr, *DLabel25 = nullptr, *DLabel24 = nullptr, *DLabel26 = nullptr;
+  QComboBox *ComboBoxURC = nullptr, *ComboBoxURB = nullptr;
+  TDEdit *EditIC = nullptr, *EditIB = nullptr, *EditH21E = nullptr;
+  QLabel* ImageGetH = nullptr;
+
+  // Get F tab
+  TDLabel *DLabel32 = nullptr, *DLabel41 = nullptr, *DLabel42 = nullptr, *DLabel43 = nullptr, *DLabel33 = nullptr;
+  TDEdit *EditFDCD = nullptr, *EditFRI = nullptr, *EditFDSR = nullptr, *EditFCTS = nullptr, *EditF2 = nullptr;
+  TDButton *ButtonRunF = nullptr, *ButtonAddF = nullptr, *ButtonSaveAsF = nullptr;
+  TDMemo* MemoF = nullptr;
+  QLabel* ImageGetF = nullptr;
+
+  // Get C tab
+  TDLabel *DLabel37 = nullptr, *DLabel45 = nullptr;
+  TDEdit* EditGetC = nullptr;
+  TDButton *ButtonRunC = nullptr, *ButtonAddC = nullptr, *ButtonSaveAsC = nullptr;
+  QComboBox* ComboBoxCR = nullptr;
+  TDMemo* MemoC = nullptr;
+  QLabel* ImageGetC = nullptr;
+
+  // In 8 tab
+  TDLabel *DLabel35 = nullptr, *DLabel36 = nullptr, *DLabel47 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  TDButton *ButtonClearIn8 = nullptr, *ButtonRunIn8 = nullptr, *ButtonSaveAsIn8 = nullptr;
+  TDEdit* EditIn8f = nullptr;
+  TDMemo* MemoI = nullptr;
+  QLabel* ImageIn8 = nullptr;
+
+  // Out 8 tab
+  TDLabel *DLabel1 = nullptr, *DLabel46 = nullptr, *DLabel10 = nullptr;
+  QComboBox *ComboBoxOClock = nullptr, *ComboBoxOData = nullptr;
+  TDButton *ButtonClearOut8 = nullptr, *ButtonRunOut8 = nullptr;
+  TDEdit* EditOut8f = nullptr;
+  QLabel* ImageOut8 = nullptr;
+
   QWidget* Sheet(TMainPage Page) const;
 
   // Handlers
@@ -139,6 +193,17 @@ public:
   void ButtonRunClick();
   void GeneratorSettingChange();  // ComboBoxFChange, ComboBoxTypeChange, ComboBoxCrumbChange, ComboBoxSPPChange
   void ButtonMorseKeyPress(const QString& Text);
+  void ButtonGetRClick();
+  void ButtonClearRClick();
+  void ButtonRunCClick();
+  void ButtonRunUClick();
+  void ButtonClearUClick();
+  void ShowTransistorGain(long double U1, long double U2, long double U3, long double U4);
+  void ButtonRunFClick();
+  void ButtonRunOut8Click();
+  void ButtonClearOut8Click();
+  void ButtonRunIn8Click();
+  void ButtonClearIn8Click();
   void ComboBoxDeviceChange();
   void PageControl1Change();
 
@@ -152,6 +217,8 @@ private:
   void CreateProbeTab();
   void CreateGeneratorTab();
   void ConnectGeneratorSettings();
+  void CreateMeasurementTabs();
+  void CreateTransferTabs();
   void DrawGeneratorPreview(int Type, const struct TSchedule& Schedule, long double Ratio);
   // An event handler for a signal: what escapes it (a refused number) goes to the error box.
   std::function<void()> Handler(void (TfMain::*Method)());

@@ -1,0 +1,121 @@
+// The handlers of the measurement tabs and of In 8 and Out 8.
+
+#include <QComboBox>
+
+#include "app/Main.h"
+#include "controls/DEdit.h"
+#include "controls/DMemo.h"
+#include "instruments/Generator.h"
+#include "instruments/Measurements.h"
+#include "numeric/DParser.h"
+#include "numeric/OutputFormat.h"
+#include "port/Clock.h"
+#include "port/RS232.h"
+
+namespace {
+long double Field(const QComboBox* Combo, long double Min, long double Default, long double Max) {
+  return NumberFromText(Combo->currentText().toStdString(), true, nullptr, Min, Default, Max);
+}
+
+QString General(long double X) { return QString::fromStdString(FormatFloatGeneral(X)); }
+
+// The face of a result field: red marks a time-out or a line found high.
+void MarkEdit(TDEdit* Edit, bool Red) {
+  QPalette Pal = Edit->palette();
+  Pal.setColor(QPalette::Base, Red ? QColor(Qt::red) : Pal.color(QPalette::Button));
+  Edit->setPalette(Pal);
+}
+
+// Counter ticks of one step at Clock Hz.
+int64_t StepTicks(long double Clock) {
+  return static_cast<int64_t>(RoundHalfEven(static_cast<long double>(PerformanceFrequency) / Clock));
+}
+
+long double Seconds(int64_t Ticks) { return static_cast<long double>(Ticks) / PerformanceFrequency; }
+}  // namespace
+
+void TfMain::ButtonGetRClick() {
+  const long double U = Field(ComboBoxRU, 0, 13.5L, 30);
+  const long double C = Field(ComboBoxRC, 1e-15L, 0.000001L, 1);
+  ReadLineVoltages();
+  const TChargeTime Charge = MeasureChargeTime();
+  MarkEdit(EditRR, Charge.TimedOut);
+  const long double T = Seconds(Charge.Ticks);
+  EditRT->setText(General(T));
+  EditRR->setText(General(ResistanceFromTime(T, U, C, LineHighVoltage)));
+}
+
+void TfMain::ButtonClearRClick() {
+  LineState.RTS = 0;  // the capacitor discharges before the next measurement
+  WriteOutputLines();
+}
+
+void TfMain::ButtonRunCClick() {
+  const long double R2 = Field(ComboBoxCR, 1, 1000000, 1e20L);
+  const auto C = CapacitanceFrom(CountRisingEdges(), R2);
+  EditGetC->setText(C ? General(*C) : QString());
+}
+
+void TfMain::ButtonRunUClick() {
+  const TChangeTimes Times = RunVoltageRamp();
+  // The fields are read after the run: a refused one changes no result.
+  const long double C = Field(ComboBoxUC, 1e-15L, 0.0000001L, 1);
+  const long double R = Field(ComboBoxUR, 1, 100000, 1000000000);
+  const long double UMax = Field(ComboBoxUMax, -30, 7.5L, 30);
+  const long double UMin = Field(ComboBoxUMin, -30, -7.5L, 30);
+  long double U[4];
+  TDEdit* const Edits[4] = {EditUCTS, EditUDSR, EditURI, EditUDCD};
+  for (int Line = rlCTS; Line <= rlDCD; ++Line) {
+    U[Line] = RampVoltage(Times[Line], UMin, UMax, R, C);
+    Edits[Line]->setText(General(U[Line]) + "; " + General(Seconds(Times[Line])));
+  }
+  ShowTransistorGain(U[rlCTS], U[rlDSR], U[rlRI], U[rlDCD]);
+}
+
+void TfMain::ShowTransistorGain(long double U1, long double U2, long double U3, long double U4) {
+  const long double RC = Field(ComboBoxURC, 1, 1000, 1000000000);
+  const long double RB = Field(ComboBoxURB, 1, 10000, 1000000000);
+  const TTransistorValues V = ComputeTransistorGain(U1, U2, U3, U4, RC, RB);
+  EditIC->setText(General(V.IC));
+  EditIB->setText(General(V.IB));
+  EditH21E->setText(V.Gain ? General(*V.Gain) : QString());
+}
+
+void TfMain::ButtonClearUClick() {
+  SetRampIdle();
+  SleepMs(100);
+  ReadInputLines();
+  MarkEdit(EditUCTS, LineState.CTS);
+  MarkEdit(EditUDSR, LineState.DSR);
+  MarkEdit(EditURI, LineState.RI);
+  MarkEdit(EditUDCD, LineState.DCD);
+}
+
+void TfMain::ButtonRunFClick() {
+  const TFrequencyRun Run = RunFrequencyCount();
+  TDEdit* const Edits[4] = {EditFDCD, EditFRI, EditFDSR, EditFCTS};
+  const long double Ticks = static_cast<long double>(Run.Ticks);
+  for (int i = 0; i < 4; ++i)
+    Edits[i]->setText(Run.Ticks > 0 ? General(static_cast<long double>(Run.Counts[i] * PerformanceFrequency) / Ticks) : QString());
+  EditF2->setText(Run.Ticks > 0 ? General(static_cast<long double>(Run.Passes) * PerformanceFrequency / Ticks) : QString());
+}
+
+void TfMain::ButtonRunOut8Click() {
+  const auto Byte = static_cast<uint8_t>(
+      CardinalFromText(ComboBoxOData->currentText().toStdString(), true, 0, 170, 255, 1, nullptr));
+  const int64_t Step = StepTicks(Field(ComboBoxOClock, 1, 1000, 1000000));
+  const TTransferRun Run = RunOut8(Byte, Step);
+  if (Run.Ticks > 0) EditOut8f->setText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
+}
+
+void TfMain::ButtonClearOut8Click() { ClearClockLines(); }
+
+void TfMain::ButtonRunIn8Click() {
+  const int64_t Step = StepTicks(Field(ComboBox3, 1, 1000, 1000000));
+  const TIn8Run Run = RunIn8(Step);
+  if (Run.Ticks > 0) EditIn8f->setText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
+  for (const TIn8Record& Record : Run.Records)
+    MemoI->appendPlainText(QString("%1: %2").arg(Record.Time).arg(Record.Value));
+}
+
+void TfMain::ButtonClearIn8Click() { ClearClockLines(); }
