@@ -291,7 +291,7 @@ void TfMain::ButtonGetClick() {
   const auto Address = static_cast<uint16_t>(CardinalFromText(ComboBoxGA->currentText().toStdString(), true, 0, 0x3FB, 0xFFFF, 1, nullptr));
   if (AccessRefused(Address, false)) return;
   const uint8_t Value = ReadPortByte(Address);
-  EditGD->setText(QString("$%1").arg(Value, 2, 16, QChar('0')).toUpper());
+  EditGD->ShowText(QString("$%1").arg(Value, 2, 16, QChar('0')).toUpper());
 }
 
 void TfMain::ButtonSetClick() {

@@ -41,8 +41,8 @@ void TfMain::ButtonGetRClick() {
   const TChargeTime Charge = MeasureChargeTime();
   MarkEdit(EditRR, Charge.TimedOut);
   const long double T = Seconds(Charge.Ticks);
-  EditRT->setText(General(T));
-  EditRR->setText(General(ResistanceFromTime(T, U, C, LineHighVoltage)));
+  EditRT->ShowText(General(T));
+  EditRR->ShowText(General(ResistanceFromTime(T, U, C, LineHighVoltage)));
 }
 
 void TfMain::ButtonClearRClick() {
@@ -53,7 +53,7 @@ void TfMain::ButtonClearRClick() {
 void TfMain::ButtonRunCClick() {
   const long double R2 = Field(ComboBoxCR, 1, 1000000, 1e20L);
   const auto C = CapacitanceFrom(CountRisingEdges(), R2);
-  EditGetC->setText(C ? General(*C) : QString());
+  EditGetC->ShowText(C ? General(*C) : QString());
 }
 
 void TfMain::ButtonRunUClick() {
@@ -67,7 +67,7 @@ void TfMain::ButtonRunUClick() {
   TDEdit* const Edits[4] = {EditUCTS, EditUDSR, EditURI, EditUDCD};
   for (int Line = rlCTS; Line <= rlDCD; ++Line) {
     U[Line] = RampVoltage(Times[Line], UMin, UMax, R, C);
-    Edits[Line]->setText(General(U[Line]) + "; " + General(Seconds(Times[Line])));
+    Edits[Line]->ShowText(General(U[Line]) + "; " + General(Seconds(Times[Line])));
   }
   ShowTransistorGain(U[rlCTS], U[rlDSR], U[rlRI], U[rlDCD]);
 }
@@ -76,9 +76,9 @@ void TfMain::ShowTransistorGain(long double U1, long double U2, long double U3, 
   const long double RC = Field(ComboBoxURC, 1, 1000, 1000000000);
   const long double RB = Field(ComboBoxURB, 1, 10000, 1000000000);
   const TTransistorValues V = ComputeTransistorGain(U1, U2, U3, U4, RC, RB);
-  EditIC->setText(General(V.IC));
-  EditIB->setText(General(V.IB));
-  EditH21E->setText(V.Gain ? General(*V.Gain) : QString());
+  EditIC->ShowText(General(V.IC));
+  EditIB->ShowText(General(V.IB));
+  EditH21E->ShowText(V.Gain ? General(*V.Gain) : QString());
 }
 
 void TfMain::ButtonClearUClick() {
@@ -96,8 +96,8 @@ void TfMain::ButtonRunFClick() {
   TDEdit* const Edits[4] = {EditFDCD, EditFRI, EditFDSR, EditFCTS};
   const long double Ticks = static_cast<long double>(Run.Ticks);
   for (int i = 0; i < 4; ++i)
-    Edits[i]->setText(Run.Ticks > 0 ? General(static_cast<long double>(Run.Counts[i] * PerformanceFrequency) / Ticks) : QString());
-  EditF2->setText(Run.Ticks > 0 ? General(static_cast<long double>(Run.Passes) * PerformanceFrequency / Ticks) : QString());
+    Edits[i]->ShowText(Run.Ticks > 0 ? General(static_cast<long double>(Run.Counts[i] * PerformanceFrequency) / Ticks) : QString());
+  EditF2->ShowText(Run.Ticks > 0 ? General(static_cast<long double>(Run.Passes) * PerformanceFrequency / Ticks) : QString());
 }
 
 void TfMain::ButtonRunOut8Click() {
@@ -105,7 +105,7 @@ void TfMain::ButtonRunOut8Click() {
       CardinalFromText(ComboBoxOData->currentText().toStdString(), true, 0, 170, 255, 1, nullptr));
   const int64_t Step = StepTicks(Field(ComboBoxOClock, 1, 1000, 1000000));
   const TTransferRun Run = RunOut8(Byte, Step);
-  if (Run.Ticks > 0) EditOut8f->setText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
+  if (Run.Ticks > 0) EditOut8f->ShowText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
 }
 
 void TfMain::ButtonClearOut8Click() { ClearClockLines(); }
@@ -113,7 +113,7 @@ void TfMain::ButtonClearOut8Click() { ClearClockLines(); }
 void TfMain::ButtonRunIn8Click() {
   const int64_t Step = StepTicks(Field(ComboBox3, 1, 1000, 1000000));
   const TIn8Run Run = RunIn8(Step);
-  if (Run.Ticks > 0) EditIn8f->setText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
+  if (Run.Ticks > 0) EditIn8f->ShowText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
   for (const TIn8Record& Record : Run.Records)
     MemoI->appendPlainText(QString("%1: %2").arg(Record.Time).arg(Record.Value));
 }

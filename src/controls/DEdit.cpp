@@ -15,6 +15,11 @@ void TDEdit::SetReadOnlyFace() {
   setPalette(Pal);
 }
 
+void TDEdit::ShowText(const QString& Text) {
+  setText(Text);
+  setCursorPosition(0);
+}
+
 void TDEdit::keyPressEvent(QKeyEvent* Event) {
   if (IsSelectAllKey(Event))
     selectAll();

@@ -9,6 +9,8 @@ public:
   explicit TDEdit(QWidget* Parent = nullptr);
   // A read-only field in the button-face colour, for values the program shows.
   void SetReadOnlyFace();
+  // Shows a value from its start (setText alone leaves the view at the end of a long text).
+  void ShowText(const QString& Text);
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
