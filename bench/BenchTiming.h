@@ -3,6 +3,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+
+#include "instruments/BusyLoop.h"
+#include "port/Clock.h"
 
 template <typename TWork>
 double RatePerSecond(TWork&& Work, double Seconds = 1.0) {
@@ -17,3 +21,15 @@ double RatePerSecond(TWork&& Work, double Seconds = 1.0) {
   } while (Elapsed < Seconds);
   return Rounds / Elapsed;
 }
+
+// A loop window that stops its run (clears Running) at the first look after EndNs of the clock.
+struct TTimedStop final : TLoopWindow {
+  TTimedStop(bool& Running, int64_t DurationNs) : Running(Running), EndNs(ClockNanoseconds() + DurationNs) {}
+  bool EscapePressed() override { return ClockNanoseconds() >= EndNs; }
+  void ClickRun() override { Running = false; }
+  bool ApplyToScreen() override { return false; }
+  void ShowProgress() override {}
+  void ProcessMessages() override {}
+  bool& Running;
+  int64_t EndNs;
+};

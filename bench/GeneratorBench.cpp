@@ -6,21 +6,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "instruments/Generator.h"
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
 #include "port/RS232.h"
 
 namespace {
-struct TTimedWindow final : TLoopWindow {
-  int64_t EndNs;
-  bool EscapePressed() override { return ClockNanoseconds() >= EndNs; }
-  void ClickRun() override { GeneratorRunning = false; }
-  bool ApplyToScreen() override { return false; }
-  void ShowProgress() override {}
-  void ProcessMessages() override {}
-};
-
 void Play(const char* Name, int Type, long double F) {
   auto Bench = std::make_unique<TSimBench>();
   auto Recorder = std::make_unique<TOutputRecorder>();
@@ -34,8 +26,7 @@ void Play(const char* Name, int Type, long double F) {
   Settings.F = F;
   Settings.SPP = 3;
   const TSchedule Schedule = BuildSchedule(Settings);
-  TTimedWindow Window;
-  Window.EndNs = ClockNanoseconds() + 1000000000;
+  TTimedStop Window(GeneratorRunning, 1000000000);
   GeneratorRunning = true;
   RunSchedule(Schedule, Window);
 

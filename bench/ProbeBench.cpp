@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "BenchTiming.h"
 #include "instruments/Probe.h"
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
@@ -13,21 +14,11 @@
 namespace {
 using WallClock = std::chrono::steady_clock;
 
-struct TTimedWindow final : TLoopWindow {
-  int64_t EndNs;
-  bool EscapePressed() override { return ClockNanoseconds() >= EndNs; }
-  void ClickRun() override { ProbeRunning = false; }
-  bool ApplyToScreen() override { return false; }
-  void ShowProgress() override {}
-  void ProcessMessages() override {}
-};
-
 double Seconds(WallClock::time_point Since) { return std::chrono::duration<double>(WallClock::now() - Since).count(); }
 
 // Passes per wall-clock second of the probe loop over DurationNs of clock time.
 double ProbeRate(int64_t DurationNs) {
-  TTimedWindow Window;
-  Window.EndNs = ClockNanoseconds() + DurationNs;
+  TTimedStop Window(ProbeRunning, DurationNs);
   ProbeRunning = true;
   const auto Start = WallClock::now();
   const TProbeRun Run = RunProbeCapture(Window);

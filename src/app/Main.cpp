@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/EscapeKey.h"
+#include "app/LoopWindow.h"
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
@@ -53,19 +54,6 @@ TBenchSetup BenchSetupOf(int Page) {
 
 constexpr long double DefaultInterruptRate = 25;
 
-// The probe's view of the window at its looks.
-class TProbeLoopWindow final : public TLoopWindow {
-public:
-  explicit TProbeLoopWindow(TfMain& Main) : FMain(Main) {}
-  bool EscapePressed() override { return ::EscapePressed(); }
-  void ClickRun() override { FMain.ButtonProbe->Click(); }
-  bool ApplyToScreen() override { return FMain.ButtonApplyToScreen->Down(); }
-  void ShowProgress() override { FMain.LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); }
-  void ProcessMessages() override { QApplication::processEvents(); }
-
-private:
-  TfMain& FMain;
-};
 }  // namespace
 
 TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
@@ -277,7 +265,7 @@ void TfMain::ButtonTxDClick() {
 }
 
 void TfMain::ComboBoxIntChange() {
-  SetInterruptRate(NumberFromText(ComboBoxInt->currentText().toStdString(), true, nullptr, 0.01L, DefaultInterruptRate, 100));
+  SetInterruptRate(FieldValue(ComboBoxInt, 0.01L, DefaultInterruptRate, 100));
 }
 
 bool TfMain::AccessRefused(uint16_t Address, bool Write) {
@@ -309,7 +297,8 @@ void TfMain::ButtonProbeClick() {
   ProbeRunning = true;
   ClearEscape();  // a press from before the run does not stop it
   QApplication::processEvents();
-  TProbeLoopWindow Window(*this);
+  TMainLoopWindow Window(ButtonProbe, ButtonApplyToScreen,
+                         [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); });
   const TProbeRun Run = RunProbeCapture(Window);
   ButtonProbe->SetDown(false);
   LabelF->SetCaption(QString::number(ProbeLoopRate(Run)));

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 
 #include "app/EscapeKey.h"
+#include "app/LoopWindow.h"
 #include "app/Main.h"
 #include "controls/DButton.h"
 #include "controls/DImage.h"
@@ -19,31 +20,6 @@
 #include "port/Clock.h"
 
 namespace {
-long double Field(const QComboBox* Combo, long double Min, long double Default, long double Max) {
-  return NumberFromText(Combo->currentText().toStdString(), true, nullptr, Min, Default, Max);
-}
-
-// The generator's view of the window at its looks.
-class TGeneratorLoopWindow final : public TLoopWindow {
-public:
-  explicit TGeneratorLoopWindow(TfMain& Main) : FMain(Main) {}
-  bool EscapePressed() override { return ::EscapePressed(); }
-  void ClickRun() override { FMain.ButtonRun->Click(); }
-  bool ApplyToScreen() override { return FMain.ButtonApplyToScreen->Down(); }
-  void ShowProgress() override {
-    const TGeneratorProgress& P = GeneratorProgress;
-    FMain.PanelCount->SetCaption(QString::number(P.Toggles));
-    // Microseconds in 128 bits: a nanosecond counter would overflow 64 bits within hours.
-    const __int128 Product = static_cast<__int128>(P.Now - P.Start) * 1000000;
-    const auto Microseconds = static_cast<int64_t>((Product + PerformanceFrequency / 2) / PerformanceFrequency);
-    FMain.PanelTime->SetCaption(QString::fromStdString(FormatScaledInt64(6, 2, Microseconds)));
-  }
-  void ProcessMessages() override { QApplication::processEvents(); }
-
-private:
-  TfMain& FMain;
-};
-
 class TMorseLoopWindow final : public TMorseWindow {
 public:
   explicit TMorseLoopWindow(TfMain& Main) : FMain(Main) {}
@@ -58,8 +34,8 @@ private:
 }  // namespace
 
 void TfMain::ReadLineVoltages() {
-  LineHighVoltage = Field(ComboBoxUP, -1000, 11.5L, 1000);
-  LineLowVoltage = Field(ComboBoxUN, -1000, -11.5L, 1000);
+  LineHighVoltage = FieldValue(ComboBoxUP, -1000, 11.5L, 1000);
+  LineLowVoltage = FieldValue(ComboBoxUN, -1000, -11.5L, 1000);
 }
 
 void TfMain::GeneratorSettingChange() { GenerateSignal(false); }
@@ -80,13 +56,13 @@ void TfMain::GenerateSignal(bool Run) {
   }
   TGeneratorSettings Settings;
   Settings.Type = ComboBoxType->currentIndex();
-  Settings.F = Field(ComboBoxF, 0.01L, 10, 2147483647);
+  Settings.F = FieldValue(ComboBoxF, 0.01L, 10, 2147483647);
   Settings.Ratio = NumberFromText(ComboBoxCrumb->currentText().replace(':', '/').toStdString(), true, nullptr,
                                   0.000001L, 1, 1000000);
-  Settings.R = Field(ComboBoxGR, 1, 1000, 1000000);
-  Settings.C = Field(ComboBoxGC, 1e-15L, 0.000001L, 1);
+  Settings.R = FieldValue(ComboBoxGR, 1, 1000, 1000000);
+  Settings.C = FieldValue(ComboBoxGC, 1e-15L, 0.000001L, 1);
   Settings.SPP = IntegerFromText(ComboBoxSPP->currentText().toStdString(), true, 1, 3, 8, 1, nullptr);
-  Settings.U = Field(ComboBoxGU, 0, 1, 10);
+  Settings.U = FieldValue(ComboBoxGU, 0, 1, 10);
   const int64_t Samples = int64_t(1) << Settings.SPP;
   if (RoundHalfEven(PerformanceFrequency / (Samples * Settings.F)) == 0) return;  // nothing to draw or play
   ReadLineVoltages();
@@ -100,7 +76,14 @@ void TfMain::GenerateSignal(bool Run) {
   GeneratorRunning = true;
   ClearEscape();
   QApplication::processEvents();
-  TGeneratorLoopWindow Window(*this);
+  TMainLoopWindow Window(ButtonRun, ButtonApplyToScreen, [this] {
+    const TGeneratorProgress& P = GeneratorProgress;
+    PanelCount->SetCaption(QString::number(P.Toggles));
+    // Microseconds in 128 bits: a nanosecond counter would overflow 64 bits within hours.
+    const __int128 Product = static_cast<__int128>(P.Now - P.Start) * 1000000;
+    const auto Microseconds = static_cast<int64_t>((Product + PerformanceFrequency / 2) / PerformanceFrequency);
+    PanelTime->SetCaption(QString::fromStdString(FormatScaledInt64(6, 2, Microseconds)));
+  });
   RunSchedule(Schedule, Window);
   UpdateLineButtons();
 }

@@ -10,15 +10,6 @@
 #include "controls/DMemo.h"
 #include "controls/FormBuilder.h"
 
-namespace {
-TDMemo* AddMemo(QWidget* Parent, const char* Name, QRect Place) {
-  auto* Memo = new TDMemo(Parent);
-  Memo->setObjectName(Name);
-  Memo->setGeometry(Place);
-  return Memo;
-}
-}  // namespace
-
 void TfMain::CreateMeasurementTabs() {
   QWidget* Tab = Sheet(pgGetR);
   DLabel14 = AddCaptionLabel(Tab, "DLabel14", {8, 8, 33, 21}, "U [V]", true);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "app/LoopWindow.h"
 #include "app/Main.h"
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
@@ -13,10 +14,6 @@
 #include "port/RS232.h"
 
 namespace {
-long double Field(const QComboBox* Combo, long double Min, long double Default, long double Max) {
-  return NumberFromText(Combo->currentText().toStdString(), true, nullptr, Min, Default, Max);
-}
-
 QString General(long double X) { return QString::fromStdString(FormatFloatGeneral(X)); }
 
 // The face of a result field: red marks a time-out or a line found high.
@@ -35,8 +32,8 @@ long double Seconds(int64_t Ticks) { return static_cast<long double>(Ticks) / Pe
 }  // namespace
 
 void TfMain::ButtonGetRClick() {
-  const long double U = Field(ComboBoxRU, 0, 13.5L, 30);
-  const long double C = Field(ComboBoxRC, 1e-15L, 0.000001L, 1);
+  const long double U = FieldValue(ComboBoxRU, 0, 13.5L, 30);
+  const long double C = FieldValue(ComboBoxRC, 1e-15L, 0.000001L, 1);
   ReadLineVoltages();
   const TChargeTime Charge = MeasureChargeTime();
   MarkEdit(EditRR, Charge.TimedOut);
@@ -51,7 +48,7 @@ void TfMain::ButtonClearRClick() {
 }
 
 void TfMain::ButtonRunCClick() {
-  const long double R2 = Field(ComboBoxCR, 1, 1000000, 1e20L);
+  const long double R2 = FieldValue(ComboBoxCR, 1, 1000000, 1e20L);
   const auto C = CapacitanceFrom(CountRisingEdges(), R2);
   EditGetC->ShowText(C ? General(*C) : QString());
 }
@@ -59,10 +56,10 @@ void TfMain::ButtonRunCClick() {
 void TfMain::ButtonRunUClick() {
   const TChangeTimes Times = RunVoltageRamp();
   // The fields are read after the run: a refused one changes no result.
-  const long double C = Field(ComboBoxUC, 1e-15L, 0.0000001L, 1);
-  const long double R = Field(ComboBoxUR, 1, 100000, 1000000000);
-  const long double UMax = Field(ComboBoxUMax, -30, 7.5L, 30);
-  const long double UMin = Field(ComboBoxUMin, -30, -7.5L, 30);
+  const long double C = FieldValue(ComboBoxUC, 1e-15L, 0.0000001L, 1);
+  const long double R = FieldValue(ComboBoxUR, 1, 100000, 1000000000);
+  const long double UMax = FieldValue(ComboBoxUMax, -30, 7.5L, 30);
+  const long double UMin = FieldValue(ComboBoxUMin, -30, -7.5L, 30);
   long double U[4];
   TDEdit* const Edits[4] = {EditUCTS, EditUDSR, EditURI, EditUDCD};
   for (int Line = rlCTS; Line <= rlDCD; ++Line) {
@@ -73,8 +70,8 @@ void TfMain::ButtonRunUClick() {
 }
 
 void TfMain::ShowTransistorGain(long double U1, long double U2, long double U3, long double U4) {
-  const long double RC = Field(ComboBoxURC, 1, 1000, 1000000000);
-  const long double RB = Field(ComboBoxURB, 1, 10000, 1000000000);
+  const long double RC = FieldValue(ComboBoxURC, 1, 1000, 1000000000);
+  const long double RB = FieldValue(ComboBoxURB, 1, 10000, 1000000000);
   const TTransistorValues V = ComputeTransistorGain(U1, U2, U3, U4, RC, RB);
   EditIC->ShowText(General(V.IC));
   EditIB->ShowText(General(V.IB));
@@ -103,7 +100,7 @@ void TfMain::ButtonRunFClick() {
 void TfMain::ButtonRunOut8Click() {
   const auto Byte = static_cast<uint8_t>(
       CardinalFromText(ComboBoxOData->currentText().toStdString(), true, 0, 170, 255, 1, nullptr));
-  const int64_t Step = StepTicks(Field(ComboBoxOClock, 1, 1000, 1000000));
+  const int64_t Step = StepTicks(FieldValue(ComboBoxOClock, 1, 1000, 1000000));
   const TTransferRun Run = RunOut8(Byte, Step);
   if (Run.Ticks > 0) EditOut8f->ShowText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
 }
@@ -111,7 +108,7 @@ void TfMain::ButtonRunOut8Click() {
 void TfMain::ButtonClearOut8Click() { ClearClockLines(); }
 
 void TfMain::ButtonRunIn8Click() {
-  const int64_t Step = StepTicks(Field(ComboBox3, 1, 1000, 1000000));
+  const int64_t Step = StepTicks(FieldValue(ComboBox3, 1, 1000, 1000000));
   const TIn8Run Run = RunIn8(Step);
   if (Run.Ticks > 0) EditIn8f->ShowText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
   for (const TIn8Record& Record : Run.Records)

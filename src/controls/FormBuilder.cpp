@@ -7,6 +7,7 @@
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
+#include "controls/DMemo.h"
 
 namespace {
 template <typename T>
@@ -58,8 +59,12 @@ QComboBox* AddDropDownList(QWidget* Parent, const char* Name, QRect Where) {
   return Combo;
 }
 
+TDEdit* AddEdit(QWidget* Parent, const char* Name, QRect Where) { return Place<TDEdit>(Parent, Name, Where); }
+
+TDMemo* AddMemo(QWidget* Parent, const char* Name, QRect Where) { return Place<TDMemo>(Parent, Name, Where); }
+
 TDEdit* AddReadOnlyEdit(QWidget* Parent, const char* Name, QRect Where) {
-  auto* Edit = Place<TDEdit>(Parent, Name, Where);
+  auto* Edit = AddEdit(Parent, Name, Where);
   Edit->SetReadOnlyFace();
   return Edit;
 }

@@ -12,6 +12,7 @@ class TDBevel;
 class TDButton;
 class TDEdit;
 class TDLabel;
+class TDMemo;
 
 TDLabel* AddCaptionLabel(QWidget* Parent, const char* Name, QRect Place, const QString& Caption, bool Shadow = false);
 // Sunken, right-aligned and shadowed: shows what the program writes into it.
@@ -19,6 +20,8 @@ TDLabel* AddValueLabel(QWidget* Parent, const char* Name, QRect Place);
 TDButton* AddButton(QWidget* Parent, const char* Name, QRect Place, const QString& Caption, bool AutoChange = false);
 QComboBox* AddComboBox(QWidget* Parent, const char* Name, QRect Place, const QString& Text, const QStringList& Items);
 QComboBox* AddDropDownList(QWidget* Parent, const char* Name, QRect Place);
+TDEdit* AddEdit(QWidget* Parent, const char* Name, QRect Place);
 TDEdit* AddReadOnlyEdit(QWidget* Parent, const char* Name, QRect Place);
+TDMemo* AddMemo(QWidget* Parent, const char* Name, QRect Place);
 TDBevel* AddDivider(QWidget* Parent, const char* Name, QRect Place);
 QLabel* AddPicture(QWidget* Parent, const char* Name, QRect Place);

@@ -94,9 +94,7 @@ TfMsgDlg::TfMsgDlg(QWidget* Parent) : QDialog(Parent) {
   LabelMessage = AddCaptionLabel(this, "LabelMessage", {16, 7, 60, 17}, "Message");
   ButtonLeft = AddButton(this, "ButtonLeft", {16, 32, 19, 19}, "<");
   ButtonRight = AddButton(this, "ButtonRight", {80, 32, 19, 19}, ">");
-  EditIndex = new TDEdit(this);
-  EditIndex->setObjectName("EditIndex");
-  EditIndex->setGeometry(40, 32, 37, 21);
+  EditIndex = AddEdit(this, "EditIndex", {40, 32, 37, 21});
   LabelX = AddCaptionLabel(this, "LabelX", {102, 35, 8, 17}, "/");
   PanelCount = AddReadOnlyEdit(this, "PanelCount", {112, 32, 33, 21});
   ButtonExit = AddButton(this, "ButtonExit", {16, 64, 129, 23}, "&Close Program");

@@ -41,22 +41,23 @@ TBenchInputs TProbeSources::Inputs(const TBenchOutputs&) {
   return In;
 }
 
-namespace {
-// A first-order approach from Start toward Target with the time constant Tau seconds.
-double Approach(double Start, double Target, double Tau, int64_t ElapsedNs) {
-  return Target + (Start - Target) * std::exp(-(ElapsedNs / 1e9) / Tau);
+double TFirstOrder::At(int64_t NowNs) const {
+  return Target + (From - Target) * std::exp(-((NowNs - SinceNs) / 1e9) / Tau);
 }
-}  // namespace
 
-double TRcCharger::Voltage() const {
-  return Approach(FStartVoltage, FCharging ? High : 0.0, R * C, ClockNanoseconds() - FSinceNs);
+void TFirstOrder::Steer(double NewTarget, double NewTau, int64_t NowNs) {
+  From = At(NowNs);
+  SinceNs = NowNs;
+  Target = NewTarget;
+  Tau = NewTau;
 }
+
+double TRcCharger::Voltage() const { return FNode.At(ClockNanoseconds()); }
 
 void TRcCharger::OutputsWritten(const TBenchOutputs& Out) {
   if (Out.RTS == FCharging) return;
-  FStartVoltage = Voltage();
-  FSinceNs = ClockNanoseconds();
   FCharging = Out.RTS;
+  FNode.Steer(FCharging ? High : 0.0, R * C, ClockNanoseconds());
 }
 
 TBenchInputs TRcCharger::Inputs(const TBenchOutputs&) {
@@ -72,17 +73,13 @@ TBenchInputs TOscillator::Inputs(const TBenchOutputs&) {
   return In;
 }
 
-double TRampComparators::Ramp() const {
-  constexpr double ReturnTau = 0.0002;  // back to the start within a millisecond
-  const int64_t Elapsed = ClockNanoseconds() - FSinceNs;
-  return FFalling ? Approach(FStartVoltage, UMin, R * C, Elapsed) : Approach(FStartVoltage, UMax, ReturnTau, Elapsed);
-}
+double TRampComparators::Ramp() const { return FRamp.At(ClockNanoseconds()); }
 
 void TRampComparators::OutputsWritten(const TBenchOutputs& Out) {
+  constexpr double ReturnTau = 0.0002;  // back to the start within a millisecond
   if (Out.DTR == FFalling) return;
-  FStartVoltage = Ramp();
-  FSinceNs = ClockNanoseconds();
   FFalling = Out.DTR;
+  FRamp.Steer(FFalling ? UMin : UMax, FFalling ? R * C : ReturnTau, ClockNanoseconds());
 }
 
 TBenchInputs TRampComparators::Inputs(const TBenchOutputs&) {

@@ -33,6 +33,17 @@ private:
   bool FRing;
 };
 
+// A voltage approaching its target exponentially, as an RC network does.
+struct TFirstOrder {
+  double From = 0;
+  int64_t SinceNs = 0;
+  double Target = 0;
+  double Tau = 1;  // seconds
+  double At(int64_t NowNs) const;
+  // A new target and time constant from NowNs on, starting where the voltage is.
+  void Steer(double NewTarget, double NewTau, int64_t NowNs);
+};
+
 // Get R: RTS charges the capacitor C through the resistor under test R toward the line voltage;
 // CTS switches when the capacitor reaches the threshold. With RTS off it discharges through R.
 class TRcCharger final : public TBenchCircuit {
@@ -43,8 +54,7 @@ public:
   double Voltage() const;
 
 private:
-  double FStartVoltage = 0;
-  int64_t FSinceNs = 0;
+  TFirstOrder FNode;
   bool FCharging = false;
 };
 
@@ -68,8 +78,7 @@ public:
   double Ramp() const;
 
 private:
-  double FStartVoltage = 7.5;
-  int64_t FSinceNs = 0;
+  TFirstOrder FRamp{7.5, 0, 7.5, 1};  // idle at UMax
   bool FFalling = false;
 };
 

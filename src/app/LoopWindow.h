@@ -1,0 +1,28 @@
+#pragma once
+// What a running instrument sees of the main window at its looks: Escape, its own Run button,
+// "Apply to Screen" and the message loop. The progress it shows is its own.
+
+#include <functional>
+
+#include "instruments/BusyLoop.h"
+
+class QComboBox;
+class TDButton;
+
+class TMainLoopWindow final : public TLoopWindow {
+public:
+  TMainLoopWindow(TDButton* Run, TDButton* ApplyToScreen, std::function<void()> Progress);
+  bool EscapePressed() override;
+  void ClickRun() override;
+  bool ApplyToScreen() override;
+  void ShowProgress() override { FProgress(); }
+  void ProcessMessages() override;
+
+private:
+  TDButton* FRun;
+  TDButton* FApplyToScreen;
+  std::function<void()> FProgress;
+};
+
+// A setting typed in a field, read by number entry with the user's separators.
+long double FieldValue(const QComboBox* Field, long double Min, long double Default, long double Max);
