@@ -53,7 +53,6 @@ TBenchSetup BenchSetupOf(int Page) {
 }
 
 constexpr long double DefaultInterruptRate = 25;
-
 }  // namespace
 
 TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
@@ -99,10 +98,10 @@ void TfMain::CreateFrame() {
   PageControl1 = new TDPageControl(Client);
   PageControl1->setObjectName("PageControl1");
   PageControl1->setGeometry(0, 2, ClientWidth, ClientHeight - 2);
-  const char* Pages[pgCount][2] = {{"Com", "Common"}, {"Test", "Test"},   {"Probe", "Probe"},
+  const char* Pages[pgCount][2] = {{"Com", "Common"},   {"Test", "Test"},   {"Probe", "Probe"},
                                    {"Generator", "Generator"}, {"GetR", "Get R"}, {"GetU", "Get U"},
-                                   {"TabSheetGetH", "Get H"}, {"GetF", "Get F"}, {"GetC", "Get C"},
-                                   {"In8", "In 8"},         {"Out8", "Out 8"}};
+                                   {"TabSheetGetH", "Get H"},  {"GetF", "Get F"}, {"GetC", "Get C"},
+                                   {"In8", "In 8"},            {"Out8", "Out 8"}};
   for (const auto& Page : Pages) PageControl1->AddSheet(Page[0], Page[1]);
   connect(PageControl1, &TDPageControl::Change, this, Handler(&TfMain::PageControl1Change));
 
@@ -129,11 +128,7 @@ void TfMain::FormCreate(const QString& Device) {
   }
   connect(ComboBoxInt, &QComboBox::editTextChanged, this, Handler(&TfMain::ComboBoxIntChange));
   LoadTabPictures();
-  try {
-    GenerateSignal(false);
-  } catch (const std::exception& Error) {
-    ShowErrorBox(QString::fromStdString(Error.what()));
-  }
+  Handler(&TfMain::GeneratorSettingChange)();  // the preview; a refused field is shown, creation goes on
   ConnectGeneratorSettings();
   SelectPort(ComboBoxComAddr->currentIndex());
   WireBench();
@@ -198,8 +193,8 @@ void TfMain::ShowActiveDevice() {
 void TfMain::LoadTabPictures() {
   const QString Folder = GraphDir();
   const std::pair<QLabel*, const char*> Pictures[] = {
-      {ImageCom9, "Com"}, {ImageCom25, "Com25"}, {ImageGen, "Gen"}, {ImageGetR, "GetR"}, {ImageGetU, "GetU"}, {ImageGetH, "GetH"},
-      {ImageGetF, "GetF"}, {ImageGetC, "GetC"}, {ImageIn8, "In8"}, {ImageOut8, "Out8"}};
+      {ImageCom9, "Com"},  {ImageCom25, "Com25"}, {ImageGen, "Gen"}, {ImageGetR, "GetR"}, {ImageGetU, "GetU"},
+      {ImageGetH, "GetH"}, {ImageGetF, "GetF"},   {ImageGetC, "GetC"}, {ImageIn8, "In8"},  {ImageOut8, "Out8"}};
   for (const auto& [Control, Name] : Pictures) LoadTabPicture(Control, Folder, Name);
 }
 
@@ -275,16 +270,23 @@ bool TfMain::AccessRefused(uint16_t Address, bool Write) {
   return true;
 }
 
+namespace {
+// An I/O address typed as an expression: 0 to $FFFF, empty for $3FB (line control of Com1).
+uint16_t AddressField(const QComboBox* Field) {
+  return static_cast<uint16_t>(CardinalFromText(Field->currentText().toStdString(), true, 0, 0x3FB, 0xFFFF, 1, nullptr));
+}
+}  // namespace
+
 void TfMain::ButtonGetClick() {
-  const auto Address = static_cast<uint16_t>(CardinalFromText(ComboBoxGA->currentText().toStdString(), true, 0, 0x3FB, 0xFFFF, 1, nullptr));
+  const uint16_t Address = AddressField(ComboBoxGA);
   if (AccessRefused(Address, false)) return;
   const uint8_t Value = ReadPortByte(Address);
   EditGD->ShowText(QString("$%1").arg(Value, 2, 16, QChar('0')).toUpper());
 }
 
 void TfMain::ButtonSetClick() {
-  const auto Address = static_cast<uint16_t>(CardinalFromText(ComboBoxSA->currentText().toStdString(), true, 0, 0x3FB, 0xFFFF, 1, nullptr));
-  const auto Value = static_cast<uint8_t>(CardinalFromText(ComboBoxSD->currentText().toStdString(), true, 0, 0, 0xFF, 1, nullptr));
+  const uint16_t Address = AddressField(ComboBoxSA);  // first: a bad address stops before the data is read
+  const uint8_t Value = ByteFromText(ComboBoxSD->currentText().toStdString(), true, 0, nullptr);
   if (AccessRefused(Address, true)) return;
   WritePortByte(Address, Value);
 }
