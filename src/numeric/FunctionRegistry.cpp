@@ -38,10 +38,6 @@ size_t THashTable::Count() const {
   return Count;
 }
 
-void THashTable::Clear() {
-  for (auto& Slot : FSlots) Slot.reset();
-}
-
 void RegisterFunction(const std::string& Group, const std::string& Name, TOperation Operation,
                       const std::string& Description, int32_t ArgCount) {
   FunctionRegistry.Put({Name, Group, ArgCount, Operation, Description, 0, {}});

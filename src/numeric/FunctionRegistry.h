@@ -30,7 +30,6 @@ public:
   void Put(TFunction Entry);
   const TFunction* Get(const std::string& Name) const;
   size_t Count() const;
-  void Clear();
 
 private:
   std::vector<std::unique_ptr<TFunction>> FSlots = std::vector<std::unique_ptr<TFunction>>(SlotCount);
