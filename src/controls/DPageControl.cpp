@@ -25,6 +25,7 @@ void TDTabRows::SetCurrentIndex(int Index) {
   if (Index < 0 || Index >= Count() || Index == FCurrent) return;
   FCurrent = Index;
   update();
+  if (parentWidget()) parentWidget()->update();  // the page's frame opens under the new tab
   emit CurrentChanged(Index);
 }
 
@@ -152,7 +153,14 @@ void TDPageControl::paintEvent(QPaintEvent*) {
   const QRect Frame = rect().adjusted(0, FTabs->height(), -1, -1);
   Painter.setPen(palette().color(QPalette::Light));
   Painter.drawLine(Frame.topLeft(), Frame.bottomLeft());
-  Painter.drawLine(Frame.topLeft(), Frame.topRight());
+  // The selected tab of the last row opens into its page.
+  const QRect Current = FTabs->TabRect(FTabs->CurrentIndex());
+  if (Current.isValid() && Current.bottom() + 1 == FTabs->height()) {
+    Painter.drawLine(Frame.left(), Frame.top(), Current.left(), Frame.top());
+    Painter.drawLine(Current.right(), Frame.top(), Frame.right(), Frame.top());
+  } else {
+    Painter.drawLine(Frame.topLeft(), Frame.topRight());
+  }
   Painter.setPen(palette().color(QPalette::Dark));
   Painter.drawLine(Frame.bottomLeft(), Frame.bottomRight());
   Painter.drawLine(Frame.topRight(), Frame.bottomRight());
