@@ -603,7 +603,7 @@ void TDImage::mouseMoveEvent(QMouseEvent* Event) {
     MouseWhere = HitTest(P.x(), P.y());
     if (!MouseL) UpdateCursor();
   }
-  if (EnableZoom && MouseAction != mwScrollH && MouseAction != mwScrollV && MouseAction < mwScrollHD) {
+  if (EnableZoom && (MouseAction == mwNone || MouseAction == mwScroll)) {  // not on a bar
     UserMouseFlo = SToL(QPointF(P));
     UserMouse = UserMouseFlo.toPoint();
   }

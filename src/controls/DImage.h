@@ -134,7 +134,6 @@ protected:
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
   void contextMenuEvent(QContextMenuEvent* Event) override;
-  bool focusNextPrevChild(bool) override { return false; }
 
 private:
   void ApplyDisplayMode();
