@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 
 #include "port/PortErrors.h"
 #include "port/RS232.h"
@@ -130,6 +134,22 @@ TEST(TtyPortIoCreate, DeviceWithoutModemIoctlsIsRefused) {
   EXPECT_FALSE(TTtyPortIo::Create(std::move(Lines), "/dev/ttyACM0", Error));
   EXPECT_NE(Error.find("/dev/ttyACM0"), std::string::npos);
   EXPECT_NE(Error.find("Error Code 25"), std::string::npos);
+}
+
+TEST(TtyDeviceOpen, PseudoTerminalOpensButRefusesTheModemLines) {
+  // A pseudo-terminal is a tty without modem lines, like a device whose driver lacks them.
+  const int Master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(Master, 0);
+  ASSERT_EQ(grantpt(Master), 0);
+  ASSERT_EQ(unlockpt(Master), 0);
+  const std::string Path = ptsname(Master);
+  std::string Error;
+  auto Device = TTtyDevice::Open(Path, Error);
+  ASSERT_TRUE(Device) << Error;
+  EXPECT_FALSE(TTtyPortIo::Create(std::move(Device), Path, Error));
+  EXPECT_NE(Error.find("does not let the program switch its modem lines"), std::string::npos) << Error;
+  EXPECT_NE(Error.find("Error Code 25"), std::string::npos) << Error;
+  close(Master);
 }
 
 TEST(TtyDeviceOpen, FileThatIsNoTtyIsRefusedWithTheReason) {
