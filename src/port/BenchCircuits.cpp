@@ -24,14 +24,14 @@ bool Ringing(int64_t Now) {
 }
 }  // namespace
 
-TProbeSources::TProbeSources(const TProbeSourceSettings& Settings)
+TSignalSources::TSignalSources(const TSignalSourceSettings& Settings)
     : FDcdHalf(HalfPeriodNs(Settings.DcdHz)),
       FRiHalf(HalfPeriodNs(Settings.RiHz)),
       FDsrHalf(HalfPeriodNs(Settings.DsrHz)),
       FCtsHalf(HalfPeriodNs(Settings.CtsHz)),
       FRing(Settings.Ring) {}
 
-TBenchInputs TProbeSources::Inputs(const TBenchOutputs&) {
+TBenchInputs TSignalSources::Inputs(const TBenchOutputs&) {
   const int64_t Now = ClockNanoseconds();
   TBenchInputs In;
   In.DCD = SquareWave(Now, FDcdHalf);
@@ -129,12 +129,12 @@ void TOutputRecorder::OutputsWritten(const TBenchOutputs& Out) {
 std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup) {
   switch (Setup) {
     case TBenchSetup::Loopback: return std::make_unique<TLoopbackPlug>();
-    case TBenchSetup::ProbeSources: return std::make_unique<TProbeSources>(TProbeSourceSettings());
+    case TBenchSetup::ProbeSources: return std::make_unique<TSignalSources>(TSignalSourceSettings());
     case TBenchSetup::GeneratorFilter: return std::make_unique<TOutputRecorder>();
     case TBenchSetup::RcCharger: return std::make_unique<TRcCharger>();
     case TBenchSetup::RampComparators: return std::make_unique<TRampComparators>();
     case TBenchSetup::FrequencySources:
-      return std::make_unique<TProbeSources>(TProbeSourceSettings{1000, 330, 7, false, 50});
+      return std::make_unique<TSignalSources>(TSignalSourceSettings{1000, 330, 7, false, 50});
     case TBenchSetup::Oscillator: return std::make_unique<TOscillator>();
     case TBenchSetup::ParallelInRegister: return std::make_unique<TParallelInRegister>();
     case TBenchSetup::SerialInRegister: return std::make_unique<TSerialInRegister>();

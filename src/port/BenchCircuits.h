@@ -15,7 +15,7 @@ public:
 // Signal sources on the four inputs: square waves (0 Hz holds a line low), or on RI a telephone
 // ringing pattern (0.4 s on, 0.2 s off, 0.4 s on, 2 s off). The Probe tab has 10 Hz on DCD,
 // 100 Hz on DSR, 1 kHz on CTS and the ringing; the Get F tab four square waves.
-struct TProbeSourceSettings {
+struct TSignalSourceSettings {
   double DcdHz = 10;
   double DsrHz = 100;
   double CtsHz = 1000;
@@ -23,9 +23,9 @@ struct TProbeSourceSettings {
   double RiHz = 0;  // without the ringing
 };
 
-class TProbeSources final : public TBenchCircuit {
+class TSignalSources final : public TBenchCircuit {
 public:
-  explicit TProbeSources(const TProbeSourceSettings& Settings);
+  explicit TSignalSources(const TSignalSourceSettings& Settings);
   TBenchInputs Inputs(const TBenchOutputs& Out) override;
 
 private:

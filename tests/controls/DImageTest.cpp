@@ -23,6 +23,14 @@ struct DImageTest : ::testing::Test {
     Image.UpdateScrollState();
   }
   void Paint() { (void)Image.grab(); }
+  // A picture of W x H pixels in one colour as the content, with the zoom menu.
+  void ShowPicture(int W, int H, QColor Colour) {
+    Picture = QImage(W, H, QImage::Format_RGB32);
+    Picture.fill(Colour);
+    Image.SetUserBitmap(&Picture);
+    Image.SetUserArea({0, 0, W - 1, H - 1});
+    Image.CreateZoom();
+  }
   void Press(QPoint At, Qt::KeyboardModifiers Keys = {}) { QTest::mousePress(&Image, Qt::LeftButton, Keys, At); }
   void Move(QPoint To, Qt::MouseButtons Buttons = Qt::LeftButton) {
     QMouseEvent Event(QEvent::MouseMove, To, Image.mapToGlobal(To), Qt::NoButton, Buttons, Qt::NoModifier);
@@ -34,6 +42,7 @@ struct DImageTest : ::testing::Test {
     QApplication::sendEvent(&Image, &Event);
   }
   TDImage Image;
+  QImage Picture;
   const int v = Image.ScrollBarVWidth, h = Image.ScrollBarHHeight;
 };
 
@@ -125,11 +134,7 @@ TEST_F(DImageTest, SmallMovesAreIgnoredThenTheContentFollowsTheHand) {
 }
 
 TEST_F(DImageTest, ZoomMenuAndCtrlWheel) {
-  QImage Picture(100, 100, QImage::Format_RGB32);
-  Picture.fill(Qt::blue);
-  Image.SetUserBitmap(&Picture);
-  Image.SetUserArea({0, 0, 99, 99});
-  Image.CreateZoom();
+  ShowPicture(100, 100, Qt::blue);
   ASSERT_EQ(Image.ZoomItems.size(), 13);
   EXPECT_EQ(Image.ZoomItems[0]->objectName(), "InZoom");
   EXPECT_EQ(Image.ZoomItems[2]->objectName(), "N12");
@@ -158,11 +163,7 @@ TEST_F(DImageTest, ZoomMenuAndCtrlWheel) {
 }
 
 TEST_F(DImageTest, GridOnlyFromZoomThree) {
-  QImage Picture(50, 50, QImage::Format_RGB32);
-  Picture.fill(Qt::black);
-  Image.SetUserBitmap(&Picture);
-  Image.SetUserArea({0, 0, 49, 49});
-  Image.CreateZoom();
+  ShowPicture(50, 50, Qt::black);
   Image.Grate = true;
   Image.GrateColor = Qt::green;
   auto GridPixels = [&] {
@@ -180,11 +181,7 @@ TEST_F(DImageTest, GridOnlyFromZoomThree) {
 }
 
 TEST_F(DImageTest, HalfZoomBuildsTheSmallerCopyOnce) {
-  QImage Picture(1000, 800, QImage::Format_RGB32);
-  Picture.fill(Qt::red);
-  Image.SetUserBitmap(&Picture);
-  Image.SetUserArea({0, 0, 999, 799});
-  Image.CreateZoom();
+  ShowPicture(1000, 800, Qt::red);
   Image.ZoomTo(0.5);
   Paint();
   EXPECT_EQ(Image.CachedCopy().size(), QSize(500, 400));

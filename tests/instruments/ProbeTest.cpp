@@ -45,7 +45,7 @@ protected:
     ProbeStoreLimit = int64_t(1) << 30;
   }
   void Wire(double DcdHz, double DsrHz, double CtsHz, bool Ring = false) {
-    BenchPtr->SetCircuit(std::make_unique<TProbeSources>(TProbeSourceSettings{DcdHz, DsrHz, CtsHz, Ring}));
+    BenchPtr->SetCircuit(std::make_unique<TSignalSources>(TSignalSourceSettings{DcdHz, DsrHz, CtsHz, Ring}));
   }
   TProbeRun Capture(TFakeWindow& Window) {
     ProbeRunning = true;
