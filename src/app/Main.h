@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "instruments/Morse.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -30,9 +32,8 @@ public:
   ~TfMain() override;
 
   // Frame
-  // Characters typed on the Morse button, keyed one after the other.
-  QString MorseQueue;
-  bool MorseKeying = false;
+  // Keys the characters typed on the Morse button.
+  TMorseKeyer MorseKeyer;
 
   QMenu* File1 = nullptr;
   QMenu* Options1 = nullptr;

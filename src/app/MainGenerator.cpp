@@ -131,14 +131,6 @@ void TfMain::DrawGeneratorPreview(int Type, const TSchedule& S, long double Rati
 }
 
 void TfMain::ButtonMorseKeyPress(const QString& Text) {
-  MorseQueue += Text;
-  if (MorseKeying) return;  // typed during a character: keyed after it, in order
-  MorseKeying = true;
   TMorseLoopWindow Window(*this);
-  while (!MorseQueue.isEmpty()) {
-    const char32_t Character = MorseQueue.toUcs4().value(0);
-    MorseQueue.remove(0, QChar::requiresSurrogates(Character) ? 2 : 1);
-    KeyMorseCharacter(Character, Window);
-  }
-  MorseKeying = false;
+  for (const char32_t Character : Text.toUcs4()) MorseKeyer.Type(Character, Window);
 }

@@ -13,12 +13,6 @@ constexpr uint32_t Code(const char* Elements) {
 
 constexpr char Characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?=\"-:;(/!";
 static_assert(sizeof Characters - 1 == MorseCodeCount);
-
-void SwitchDtr(uint8_t On, TMorseWindow& Window) {
-  LineState.DTR = On;
-  WriteOutputLines();
-  Window.LinesChanged();
-}
 }  // namespace
 
 const uint32_t MorseTable[MorseCodeCount] = {
@@ -38,17 +32,50 @@ int MorseIndex(char32_t Character) {
   return -1;
 }
 
-bool KeyMorseCharacter(char32_t Character, TMorseWindow& Window) {
-  const int Index = MorseIndex(Character);
-  if (Index < 0) return false;
-  uint32_t Word = MorseTable[Index];
-  for (int Element = 0; Element < 15 && (Word & 0xF) != 0; ++Element, Word >>= 4) {
-    const uint32_t Kind = Word & 0xF;
+void TMorseKeyer::Type(char32_t Character, TMorseWindow& Window) {
+  FQueue.push_back(Character);
+  if (FKeying) return;  // typed during a character: keyed after it, in order
+  FKeying = true;
+  struct TDone {
+    bool& Keying;
+    ~TDone() { Keying = false; }
+  } Done{FKeying};
+  while (!FQueue.empty()) {
+    const char32_t Next = FQueue.front();
+    FQueue.erase(0, 1);
+    if (Next == U' ') {
+      KeepLineOff(MorseWordGapMs);
+    } else if (const int Index = MorseIndex(Next); Index >= 0) {
+      KeepLineOff(MorseLetterGapMs);
+      KeyCode(MorseTable[Index], Window);
+    }
+  }
+}
+
+void TMorseKeyer::KeepLineOff(uint32_t Ms) const {
+  if (!FKeyedBefore) return;
+  // The clock's present time, not a counter reading: the gap is counted from the very switch.
+  const int64_t RemainingNs = int64_t(Ms) * 1000000 - (ClockNanoseconds() - FLineOffSinceNs);
+  if (RemainingNs > 0) SleepMs(static_cast<uint32_t>((RemainingNs + 999999) / 1000000));
+}
+
+void TMorseKeyer::KeyCode(uint32_t Code, TMorseWindow& Window) {
+  for (int Element = 0; Element < 15 && (Code & 0xF) != 0; ++Element, Code >>= 4) {
+    const uint32_t Kind = Code & 0xF;
     if (Kind != 1 && Kind != 2) continue;  // not an element: skipped without keying or gap
     SwitchDtr(1, Window);
     SleepMs(Kind == 1 ? MorseDotMs : MorseDashMs);
     SwitchDtr(0, Window);
     BusyWaitMs(MorseGapMs);
   }
-  return true;
+}
+
+void TMorseKeyer::SwitchDtr(uint8_t On, TMorseWindow& Window) {
+  LineState.DTR = On;
+  WriteOutputLines();
+  if (!On) {
+    FLineOffSinceNs = ClockNanoseconds();
+    FKeyedBefore = true;
+  }
+  Window.LinesChanged();
 }

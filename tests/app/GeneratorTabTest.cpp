@@ -102,7 +102,7 @@ TEST_F(GeneratorTabTest, NothingToPlayIsSaidAndNothingRuns) {
   EXPECT_EQ(Recorder().EdgeCount, 0u);
 }
 
-TEST_F(GeneratorTabTest, KeysTypedDuringACharacterAreKeyedAfterIt) {
+TEST_F(GeneratorTabTest, KeysTypedDuringACharacterAreKeyedAfterItWithALetterGap) {
   Main->ButtonMorse->setFocus();
   QApplication::postEvent(Main->ButtonMorse, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, "t"));
   QTest::keyClick(Main->ButtonMorse, Qt::Key_E, Qt::NoModifier);
@@ -110,7 +110,7 @@ TEST_F(GeneratorTabTest, KeysTypedDuringACharacterAreKeyedAfterIt) {
   ASSERT_EQ(Edges.size(), 4u);  // E's dot, then T's dash
   EXPECT_EQ((Edges[1].Ns - Edges[0].Ns) / 1000000, 150);
   EXPECT_EQ((Edges[3].Ns - Edges[2].Ns) / 1000000, 450);
-  EXPECT_GE((Edges[2].Ns - Edges[1].Ns) / 1000000, 300);
+  EXPECT_EQ((Edges[2].Ns - Edges[1].Ns) / 1000000, 900);  // "E T", not "A"
   EXPECT_FALSE(Edges[3].DTR);
   EXPECT_FALSE(Main->ButtonDTR->Down());
 }
