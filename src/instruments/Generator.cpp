@@ -105,7 +105,13 @@ TSchedule BuildSchedule(const TGeneratorSettings& Settings) {
 
 int ValueToRow(long double V, int H, long double ModelMin, long double ModelMax) {
   if (ModelMax == ModelMin) return 0;
-  return (H - 1) - static_cast<int>(RoundHalfEven(H * (V - ModelMin) / (ModelMax - ModelMin)));
+  // A nearly empty range puts values outside it arbitrarily far off: clamp them to rows far
+  // enough off the picture that lines towards them still look straight, yet within int.
+  const long double Limit = 1 << 24;
+  long double Height = H * (V - ModelMin) / (ModelMax - ModelMin);
+  if (!(Height > -Limit)) Height = -Limit;  // also NaN
+  if (Height > Limit) Height = Limit;
+  return (H - 1) - static_cast<int>(RoundHalfEven(Height));
 }
 
 void RunSchedule(const TSchedule& Schedule, TLoopWindow& Window) {

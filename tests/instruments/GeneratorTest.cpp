@@ -97,6 +97,32 @@ TEST(ValueToRow, MapsTheRangeOntoTheRows) {
   EXPECT_EQ(ValueToRow(5, 100, 2, 2), 0);
 }
 
+TEST_F(GeneratorTest, PreviewRowsOfNearlyEqualLineVoltagesStayOnTheirSide) {
+  // Both lines near 5 V: the model spans a few nanovolts, and 0 V lies far below it.
+  LineHighVoltage = 5;
+  LineLowVoltage = 5 - 1e-9L;
+  const TSchedule S = BuildSchedule(Settings(stSinePWM, 1000, 3));
+  ASSERT_LT(S.ModelMax - S.ModelMin, 1e-6L);
+  ASSERT_GT(S.ModelMax, S.ModelMin);
+  const int H = 141;
+  EXPECT_EQ(ValueToRow(S.ModelMin, H, S.ModelMin, S.ModelMax), H - 1);
+  EXPECT_EQ(ValueToRow(S.ModelMax, H, S.ModelMin, S.ModelMax), -1);
+  EXPECT_GE(ValueToRow(0, H, S.ModelMin, S.ModelMax), H);  // the zero line below the picture
+  EXPECT_LT(ValueToRow(1000, H, S.ModelMin, S.ModelMax), 0);
+  for (long double V : S.Model) {  // the first step starts below the range, off steps climb past it
+    const int Row = ValueToRow(V, H, S.ModelMin, S.ModelMax);
+    if (V > S.ModelMax) {
+      EXPECT_LT(Row, 0) << double(V);
+    } else if (V < S.ModelMin) {
+      EXPECT_GE(Row, H) << double(V);
+    } else {
+      EXPECT_TRUE(Row >= -1 && Row < H) << double(V);
+    }
+  }
+  EXPECT_GE(ValueToRow(-1e300L, H, 0, 1e-300L), H);
+  EXPECT_LT(ValueToRow(1e300L, H, 0, 1e-300L), 0);
+}
+
 // Escape once the virtual clock reaches StopAtNs.
 struct TStopWindow final : TLoopWindow {
   TStopWindow(TVirtualClock& Clock, int64_t StopAtNs) : Clock(&Clock), StopAtNs(StopAtNs) {}
