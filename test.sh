@@ -6,12 +6,38 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
+# Every test program once as a whole process: a fault that one test leaves for the next (a timer,
+# a global) shows here, while CTest runs each test alone. Output goes to a log beside the program.
+run_whole_programs() {
+  local program log status failed=0 count=0
+  while IFS= read -r program; do
+    [ -n "$program" ] || continue
+    log="$program.whole.log"
+    count=$((count + 1))
+    status=0
+    QT_QPA_PLATFORM=offscreen "$program" >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+      failed=$((failed + 1))
+      tail -n 30 "$log"
+      if [ "$status" -gt 128 ]; then
+        echo "whole run: $(basename "$program") FAILED, killed by signal $(kill -l $((status - 128))) (log: $log)"
+      else
+        echo "whole run: $(basename "$program") FAILED with exit code $status (log: $log)"
+      fi
+    fi
+  done <"$BUILD_DIR/test_programs.txt"
+  echo "whole runs: $((count - failed)) of $count test programs passed"
+  [ "$failed" -eq 0 ]
+}
+
 case "${1:-}" in
   "")
     install_packages
     configure_and_build
     cd "$BUILD_DIR"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+    ctest_status=0
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" || ctest_status=$?
+    run_whole_programs && [ "$ctest_status" -eq 0 ]
     ;;
   bench)
     install_packages

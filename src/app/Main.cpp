@@ -304,6 +304,7 @@ void TfMain::ButtonProbeClick() {
   const TProbeRun Run = RunProbeCapture(Window);
   ButtonProbe->SetDown(false);
   LabelF->SetCaption(QString::number(ProbeLoopRate(Run)));
+  LabelStatCount->SetCaption(QString::number(ProbeRecordCount));  // also after a run without looks
   if (Run.StoreFull)
     ReportWarning("The probe store cannot hold more than %1 records; the capture ended there.",
                   {std::to_string(ProbeRecordCount)});

@@ -56,7 +56,7 @@ bool GrowToPowerOfTwo(int64_t Capacity, int64_t& Needed) {
 }
 
 void ClearProbeRecords() {
-  ProbeRecords.clear();
+  std::vector<TStat>().swap(ProbeRecords);  // gives the memory back, which clear() would keep
   ProbeRecordCount = 0;
   for (int64_t& Count : ChangeCounts) Count = 0;
 }

@@ -32,7 +32,7 @@ extern int64_t ProbeStoreLimit;
 // then is the smallest power of two not below it (at least 8), or 0 to empty the store.
 bool GrowToPowerOfTwo(int64_t Capacity, int64_t& Needed);
 
-// Empties the store and the change counters.
+// Empties the store, releasing its memory, and the change counters.
 void ClearProbeRecords();
 
 struct TProbeRun {

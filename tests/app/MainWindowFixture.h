@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "frame/ErrorBox.h"
@@ -23,6 +24,7 @@ struct TMainWindowFixture : ::testing::Test {
     Main = std::make_unique<TfMain>("sim");
   }
   ~TMainWindowFixture() override {
+    QCoreApplication::removePostedEvents(&Pending);  // nothing of this test reaches the next one
     Main.reset();
     SetErrorBoxHandler(Previous);
     SetActivePortIo(nullptr);
@@ -44,6 +46,20 @@ struct TMainWindowFixture : ::testing::Test {
     QTest::mouseClick(Main->PageControl1->Tabs(), Qt::LeftButton, {}, Main->PageControl1->Tabs()->TabRect(Page).center());
   }
 
+  // Runs Action when the window next handles its messages (in a running loop: at a look) once Due
+  // holds; until then it waits for the handling after. What has not run when the test ends is
+  // dropped with the fixture.
+  void WhenHandled(std::function<bool()> Due, std::function<void()> Action) {
+    QMetaObject::invokeMethod(
+        &Pending,
+        [this, Due = std::move(Due), Action = std::move(Action)]() mutable {
+          if (Due()) return Action();
+          WhenHandled(std::move(Due), std::move(Action));
+        },
+        Qt::QueuedConnection);
+  }
+
+  QObject Pending;
   TErrorBoxHandler Previous;
   QStringList Errors;
   std::unique_ptr<TfMain> Main;

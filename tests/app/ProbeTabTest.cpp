@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "app/EscapeKey.h"
@@ -31,14 +30,14 @@ struct ProbeTabTest : TMainWindowFixture {
 TEST_F(ProbeTabTest, SecondClickStopsTheRunWithApplyToScreenDown) {
   ApplyToScreen();
   int64_t StoppedAt = 0;
-  QTimer::singleShot(30, [&] {  // handled at a look in the middle of the run
+  WhenHandled([&] { return Clock.NowNs >= 30000000; }, [&] {  // at a look in the middle of the run
     StoppedAt = Clock.NowNs;
     QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
   });
   QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);  // runs until the click above
   EXPECT_FALSE(ProbeRunning);
   EXPECT_FALSE(Main->ButtonProbe->Down());
-  EXPECT_GT(StoppedAt, 0);
+  EXPECT_NEAR(StoppedAt, 40000000, 100000);  // the first look after 30 ms
   EXPECT_GT(ProbeRecordCount, 0);
   EXPECT_EQ(Main->LabelStatCount->Caption(), QString::number(ProbeRecordCount));
   EXPECT_EQ(Main->LabelF->Caption(), "1000000");
@@ -47,12 +46,12 @@ TEST_F(ProbeTabTest, SecondClickStopsTheRunWithApplyToScreenDown) {
 TEST_F(ProbeTabTest, EscapeStopsTheRunAtTheNextLookAndNothingElseRunsWithApplyUp) {
   SetEscapeQuery([&] { return Clock.NowNs >= 500000000; });
   bool Handled = false;
-  QTimer::singleShot(20, [&] { Handled = true; });
+  WhenHandled([] { return ProbeRecordCount > 0; }, [&] { Handled = true; });  // any handling in the run
   QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
   EXPECT_FALSE(ProbeRunning);
   EXPECT_FALSE(Main->ButtonProbe->Down());
   EXPECT_FALSE(Handled);
-  EXPECT_TRUE(Main->LabelStatCount->Caption().isEmpty());  // no progress without Apply to Screen
+  EXPECT_EQ(Main->LabelStatCount->Caption(), QString::number(ProbeRecordCount));  // the final count
   // Stopped at the look at 520 ms: 1 kHz on CTS, 100 Hz on DSR, 10 Hz on DCD, one ring end on RI.
   EXPECT_NEAR(ChangeCounts[3], 1040, 4);
   EXPECT_NEAR(ChangeCounts[2], 104, 2);
@@ -71,7 +70,7 @@ TEST_F(ProbeTabTest, PressBeforeTheRunDoesNotStopIt) {
 TEST_F(ProbeTabTest, ClosingTheWindowEndsTheRun) {
   ApplyToScreen();
   Main->show();
-  QTimer::singleShot(30, [&] { Main->close(); });
+  WhenHandled([&] { return Clock.NowNs >= 30000000; }, [&] { Main->close(); });
   QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
   EXPECT_FALSE(ProbeRunning);
   EXPECT_FALSE(Main->isVisible());

@@ -121,6 +121,23 @@ TEST_F(ProbeTest, StoreGrowsByDoublingAndKeepsItsRecords) {
   EXPECT_EQ(ProbeRecords.size(), 131072u);
 }
 
+TEST_F(ProbeTest, EmptyingTheStoreReleasesItsMemory) {
+  Wire(0, 0, 100000);
+  TFakeWindow Window(Clock);
+  Window.Apply = true;
+  Window.StopAtRecords = 65537;
+  Capture(Window);
+  ASSERT_EQ(ProbeRecords.size(), 131072u);
+  ClearProbeRecords();
+  EXPECT_EQ(ProbeRecordCount, 0);
+  for (int64_t Count : ChangeCounts) EXPECT_EQ(Count, 0);
+  EXPECT_EQ(ProbeRecords.capacity(), 0u);
+  // A new capture holds only its first capacity, not what the one before grew to.
+  Window.StopAtRecords = 10;
+  Capture(Window);
+  EXPECT_EQ(ProbeRecords.capacity(), size_t(ProbeFirstCapacity));
+}
+
 TEST_F(ProbeTest, SecondCaptureStartsFromZero) {
   Wire(10, 100, 1000);
   TFakeWindow Window(Clock);
