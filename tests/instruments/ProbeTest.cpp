@@ -111,7 +111,8 @@ TEST_F(ProbeTest, StoreGrowsByDoublingAndKeepsItsRecords) {
   Capture(Window);
   ASSERT_GE(ProbeRecordCount, 131073);
   EXPECT_EQ(ProbeRecords.size(), 262144u);
-  for (int32_t i = 1; i < ProbeRecordCount; ++i) ASSERT_GT(ProbeRecords[i].Tim, ProbeRecords[i - 1].Tim) << i;
+  for (int32_t i = 1; i < ProbeRecordCount; ++i)  // copies: gtest binds references, and Tim is packed
+    ASSERT_GT(int64_t{ProbeRecords[i].Tim}, int64_t{ProbeRecords[i - 1].Tim}) << i;
 
   // Just past the first capacity: one doubling.
   Window.StopAtRecords = 65537;
