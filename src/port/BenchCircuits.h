@@ -112,7 +112,7 @@ private:
 class TParallelInRegister final : public TBenchCircuit {
 public:
   explicit TParallelInRegister(uint8_t Byte = 0xA5) : Byte(Byte) {}
-  const uint8_t Byte;
+  uint8_t Byte;
   TBenchInputs Inputs(const TBenchOutputs& Out) override;
   void OutputsWritten(const TBenchOutputs& Out) override;
 
