@@ -64,26 +64,28 @@ long double ResistanceFromTime(long double Seconds, long double U, long double C
 TEdgeCount CountRisingEdges() {
   ReadInputLines();
   TEdgeCount Result;
-  int64_t Start = PerformanceCounter(), Now = Start;
+  int64_t Start = PerformanceCounter(), Now = Start, LastEdge = Start;
   for (;;) {
     const uint8_t Previous = LineState.CTS;
     ReadInputLines();
     Now = PerformanceCounter();
     if (LineState.CTS && !Previous) {
       if (Result.Count == 0) Start = Now;  // the window starts at the first edge
+      LastEdge = Now;
       ++Result.Count;
     }
     if (Now - Start > Window()) break;
   }
-  Result.Ticks = Now - Start;
+  Result.Ticks = LastEdge - Start;
   return Result;
 }
 
 std::optional<long double> CapacitanceFrom(const TEdgeCount& Edges, long double R2) {
-  if (Edges.Ticks <= 0) return std::nullopt;
-  if (Edges.Count == 0) return 0.0L;  // no oscillation: no capacitance to show
-  // One period is 1.386 R2 C, and the window holds Count of them.
-  const long double Period = static_cast<long double>(Edges.Ticks) / (Edges.Count * static_cast<long double>(PerformanceFrequency));
+  // Count edges bound only Count - 1 periods; taking them as Count periods over the whole window
+  // reads far too low when only a few edges fit in it.
+  if (Edges.Count < 2 || Edges.Ticks <= 0) return std::nullopt;
+  const long double Period =
+      static_cast<long double>(Edges.Ticks) / ((Edges.Count - 1) * static_cast<long double>(PerformanceFrequency));
   return Period / (1.386L * R2);
 }
 

@@ -28,11 +28,11 @@ public:
 // Get C: rising edges of CTS in a window of two seconds from the first one.
 struct TEdgeCount {
   int64_t Count = 0;
-  int64_t Ticks = 0;  // the window's length
+  int64_t Ticks = 0;  // from the first edge to the last
 };
 TEdgeCount CountRisingEdges();
-// C from the period, 1.386 R2 C: ticks / (1.386 R2 count F); 0 without edges, nullopt without a
-// window.
+// C from the period, 1.386 R2 C: the Count - 1 periods between the first edge and the last take
+// Ticks. Nullopt with fewer than two edges: no period was seen.
 std::optional<long double> CapacitanceFrom(const TEdgeCount& Edges, long double R2);
 
 // Get H.

@@ -52,26 +52,37 @@ void TFirstOrder::Steer(double NewTarget, double NewTau, int64_t NowNs) {
   Tau = NewTau;
 }
 
+TRcCharger::TRcCharger(const TRcChargerParts& Parts, double LineHigh, double LineLow)
+    : Parts(Parts), LineHigh(LineHigh), LineLow(LineLow) {}
+
 double TRcCharger::Voltage() const { return FNode.At(ClockNanoseconds()); }
 
 void TRcCharger::OutputsWritten(const TBenchOutputs& Out) {
   if (Out.RTS == FCharging) return;
   FCharging = Out.RTS;
-  FNode.Steer(FCharging ? High : 0.0, R * C, ClockNanoseconds());
+  if (FCharging) {
+    FNode.Steer(LineHigh, Parts.R * Parts.C, ClockNanoseconds());
+  } else {
+    // The switched-on P-MOSFET and R form a divider from the line's negative voltage to ground.
+    const double Share = SwitchOhms / (Parts.R + SwitchOhms);
+    FNode.Steer(LineLow * Share, Parts.R * Share * Parts.C, ClockNanoseconds());
+  }
 }
 
 TBenchInputs TRcCharger::Inputs(const TBenchOutputs&) {
   TBenchInputs In;
-  In.CTS = Voltage() >= Threshold;
+  In.CTS = Voltage() >= Parts.U;
   return In;
 }
 
 TBenchInputs TOscillator::Inputs(const TBenchOutputs&) {
-  const int64_t Period = std::max<int64_t>(2, std::llround(1.386 * R2 * C * 1e9));
+  const int64_t Period = std::max<int64_t>(2, std::llround(1.386 * Parts.R2 * Parts.C * 1e9));
   TBenchInputs In;
   In.CTS = ClockNanoseconds() % Period < Period / 2;
   return In;
 }
+
+TRampComparators::TRampComparators(const TRampParts& Parts) : Parts(Parts), FRamp{Parts.UMax, 0, Parts.UMax, 1} {}
 
 double TRampComparators::Ramp() const { return FRamp.At(ClockNanoseconds()); }
 
@@ -79,16 +90,16 @@ void TRampComparators::OutputsWritten(const TBenchOutputs& Out) {
   constexpr double ReturnTau = 0.0002;  // back to the start within a millisecond
   if (Out.DTR == FFalling) return;
   FFalling = Out.DTR;
-  FRamp.Steer(FFalling ? UMin : UMax, FFalling ? R * C : ReturnTau, ClockNanoseconds());
+  FRamp.Steer(FFalling ? Parts.UMin : Parts.UMax, FFalling ? Parts.R * Parts.C : ReturnTau, ClockNanoseconds());
 }
 
 TBenchInputs TRampComparators::Inputs(const TBenchOutputs&) {
   const double Now = Ramp();
   TBenchInputs In;
-  In.CTS = UCTS > Now;
-  In.DSR = UDSR > Now;
-  In.RI = URI > Now;
-  In.DCD = UDCD > Now;
+  In.CTS = Parts.UCTS > Now;
+  In.DSR = Parts.UDSR > Now;
+  In.RI = Parts.URI > Now;
+  In.DCD = Parts.UDCD > Now;
   return In;
 }
 
@@ -126,17 +137,23 @@ void TOutputRecorder::OutputsWritten(const TBenchOutputs& Out) {
   if (Edges.size() < MaxEdges) Edges.push_back({ClockNanoseconds(), Out.RTS, Out.DTR});
 }
 
-std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup) {
+namespace {
+TBenchParts CurrentParts;
+}  // namespace
+
+const TBenchParts& BenchParts() { return CurrentParts; }
+void SetBenchParts(const TBenchParts& Parts) { CurrentParts = Parts; }
+
+std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup, const TBenchParts& Parts) {
   switch (Setup) {
     case TBenchSetup::Loopback: return std::make_unique<TLoopbackPlug>();
-    case TBenchSetup::ProbeSources: return std::make_unique<TSignalSources>(TSignalSourceSettings());
+    case TBenchSetup::ProbeSources: return std::make_unique<TSignalSources>(Parts.Probe);
     case TBenchSetup::GeneratorFilter: return std::make_unique<TOutputRecorder>();
-    case TBenchSetup::RcCharger: return std::make_unique<TRcCharger>();
-    case TBenchSetup::RampComparators: return std::make_unique<TRampComparators>();
-    case TBenchSetup::FrequencySources:
-      return std::make_unique<TSignalSources>(TSignalSourceSettings{1000, 330, 7, false, 50});
-    case TBenchSetup::Oscillator: return std::make_unique<TOscillator>();
-    case TBenchSetup::ParallelInRegister: return std::make_unique<TParallelInRegister>();
+    case TBenchSetup::RcCharger: return std::make_unique<TRcCharger>(Parts.GetR, Parts.LineHigh, Parts.LineLow);
+    case TBenchSetup::RampComparators: return std::make_unique<TRampComparators>(Parts.GetU);
+    case TBenchSetup::FrequencySources: return std::make_unique<TSignalSources>(Parts.GetF);
+    case TBenchSetup::Oscillator: return std::make_unique<TOscillator>(Parts.GetC);
+    case TBenchSetup::ParallelInRegister: return std::make_unique<TParallelInRegister>(Parts.In8Byte);
     case TBenchSetup::SerialInRegister: return std::make_unique<TSerialInRegister>();
     case TBenchSetup::Open: break;
   }

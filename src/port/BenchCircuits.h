@@ -44,41 +44,66 @@ struct TFirstOrder {
   void Steer(double NewTarget, double NewTau, int64_t NowNs);
 };
 
-// Get R: RTS charges the capacitor C through the resistor under test R toward the line voltage;
-// CTS switches when the capacitor reaches the threshold. With RTS off it discharges through R.
+// Get R, as drawn: RTS charges the known C through the resistor under test R toward the line's
+// voltage; a comparator on its own supply (a CMOS type, so it does not load the capacitor) switches
+// CTS when the capacitor passes its reference U. A P-MOSFET across C, its gate on RTS, holds the
+// capacitor at 0 V while RTS is off (the line then sits at its negative voltage), so every charge
+// starts at 0 V.
+struct TRcChargerParts {
+  double R = 470000, C = 1e-6, U = 2;
+};
+
 class TRcCharger final : public TBenchCircuit {
 public:
-  double R = 470000, C = 1e-6, High = 11.5, Threshold = 2;
+  static constexpr double SwitchOhms = 10;  // the P-MOSFET switched on
+  explicit TRcCharger(const TRcChargerParts& Parts = {}, double LineHigh = 11.5, double LineLow = -11.5);
   TBenchInputs Inputs(const TBenchOutputs& Out) override;
   void OutputsWritten(const TBenchOutputs& Out) override;
-  double Voltage() const;
+  double Voltage() const;  // of the capacitor
+  const TRcChargerParts Parts;
+  const double LineHigh, LineLow;
 
 private:
   TFirstOrder FNode;
   bool FCharging = false;
 };
 
-// Get C: an astable oscillator of period 1.386 R2 C on CTS (high for the first half).
+// Get C: an astable CMOS 555 on its own supply, R2 from its output to threshold and trigger and
+// the capacitor under test from there to ground; period 1.386 R2 C. Its open-drain discharge
+// output, pulled up to the supply, drives CTS (high for the first half). It runs whatever the
+// port's outputs do.
+struct TOscillatorParts {
+  double R2 = 1e6, C = 7.215e-9;  // about 100 Hz
+};
+
 class TOscillator final : public TBenchCircuit {
 public:
-  double R2 = 1e6, C = 7.215e-9;  // about 100 Hz
+  explicit TOscillator(const TOscillatorParts& Parts = {}) : Parts(Parts) {}
   TBenchInputs Inputs(const TBenchOutputs& Out) override;
+  const TOscillatorParts Parts;
 };
 
 // Get U: with DTR on, a ramp falls from UMax toward UMin with the time constant R C; each input
 // is high while its voltage lies above the ramp. With DTR off the ramp returns to UMax within a
-// millisecond or so. The voltages are those of a transistor stage (Get H): CTS and DCD at the
-// ends of the collector resistor, DSR and RI at the ends of the base resistor.
-class TRampComparators final : public TBenchCircuit {
-public:
+// millisecond or so, and it starts there. The voltages are those of a transistor stage (Get H):
+// CTS and DCD at the ends of the collector resistor RC, DSR and RI at the ends of the base
+// resistor RB.
+struct TRampParts {
   double UMax = 7.5, UMin = -7.5, R = 1e5, C = 1e-7;
   double UCTS = 6, UDSR = 1.2, URI = 0.6, UDCD = 3;
+  double RC = 1000, RB = 10000;
+};
+
+class TRampComparators final : public TBenchCircuit {
+public:
+  explicit TRampComparators(const TRampParts& Parts = {});
   TBenchInputs Inputs(const TBenchOutputs& Out) override;
   void OutputsWritten(const TBenchOutputs& Out) override;
   double Ramp() const;
+  const TRampParts Parts;
 
 private:
-  TFirstOrder FRamp{7.5, 0, 7.5, 1};  // idle at UMax
+  TFirstOrder FRamp;
   bool FFalling = false;
 };
 
@@ -86,7 +111,8 @@ private:
 // puts the next bit, least significant first, on DCD.
 class TParallelInRegister final : public TBenchCircuit {
 public:
-  uint8_t Byte = 0xA5;
+  explicit TParallelInRegister(uint8_t Byte = 0xA5) : Byte(Byte) {}
+  uint8_t Byte;
   TBenchInputs Inputs(const TBenchOutputs& Out) override;
   void OutputsWritten(const TBenchOutputs& Out) override;
 
@@ -135,5 +161,20 @@ enum class TBenchSetup {
   ParallelInRegister, SerialInRegister
 };
 
-// The circuit for a setup; null for an open connector.
-std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup);
+// The parts on the bench, for every setup.
+struct TBenchParts {
+  double LineHigh = 11.5, LineLow = -11.5;  // the voltages of an output line switched on and off
+  TSignalSourceSettings Probe;
+  TRcChargerParts GetR;
+  TOscillatorParts GetC;
+  TRampParts GetU;  // Get U and Get H
+  TSignalSourceSettings GetF{1000, 330, 7, false, 50};
+  uint8_t In8Byte = 0xA5;
+};
+
+// The parts that newly wired circuits get; the defaults until they are set.
+const TBenchParts& BenchParts();
+void SetBenchParts(const TBenchParts& Parts);
+
+// The circuit for a setup, with the given parts; null for an open connector.
+std::unique_ptr<TBenchCircuit> MakeBenchCircuit(TBenchSetup Setup, const TBenchParts& Parts = BenchParts());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <cmath>
 
 #include "../port/RecordingPortIo.h"
 #include "MainWindowFixture.h"
@@ -11,6 +12,13 @@
 
 namespace {
 struct MeasurementTabsTest : TMainWindowFixture {
+  ~MeasurementTabsTest() override { SetBenchParts({}); }
+  // Opens Page with the bench built from Parts.
+  void Wire(TMainPage Page, const TBenchParts& Parts) {
+    SetBenchParts(Parts);
+    ShowPage(pgCommon);
+    ShowPage(Page);
+  }
   template <typename T>
   T& Circuit() {
     return *dynamic_cast<T*>(dynamic_cast<TSimBench&>(ActivePortIo()).Circuit());
@@ -23,7 +31,7 @@ struct MeasurementTabsTest : TMainWindowFixture {
 TEST_F(MeasurementTabsTest, GetRShowsTheBenchResistorAndTurnsRedWithoutIt) {
   ShowPage(pgGetR);
   QTest::mouseClick(Main->ButtonGetR, Qt::LeftButton);
-  EXPECT_NEAR(Number(Main->EditRR), Circuit<TRcCharger>().R, Circuit<TRcCharger>().R * 1e-4);
+  EXPECT_NEAR(Number(Main->EditRR), Circuit<TRcCharger>().Parts.R, Circuit<TRcCharger>().Parts.R * 1e-4);
   EXPECT_NEAR(Number(Main->EditRT), 0.0898, 0.001);
   EXPECT_FALSE(Red(Main->EditRR));
   ShowPage(pgCommon);  // nothing wired there
@@ -39,16 +47,21 @@ TEST_F(MeasurementTabsTest, GetRShowsTheBenchResistorAndTurnsRedWithoutIt) {
   EXPECT_FALSE(LineState.RTS);
 }
 
-TEST_F(MeasurementTabsTest, GetCShowsTheBenchCapacitor) {
+TEST_F(MeasurementTabsTest, GetCShowsTheBenchCapacitorAndNothingWithoutIt) {
+  ShowPage(pgGetR);  // Get R leaves RTS off; the oscillator has its own supply
+  QTest::mouseClick(Main->ButtonGetR, Qt::LeftButton);
   ShowPage(pgGetC);
   QTest::mouseClick(Main->ButtonRunC, Qt::LeftButton);
-  EXPECT_NEAR(Number(Main->EditGetC), Circuit<TOscillator>().C, Circuit<TOscillator>().C * 0.006);
+  EXPECT_NEAR(Number(Main->EditGetC), Circuit<TOscillator>().Parts.C, Circuit<TOscillator>().Parts.C * 1e-5);
+  ShowPage(pgCommon);  // no edge, no period
+  QTest::mouseClick(Main->ButtonRunC, Qt::LeftButton);
+  EXPECT_TRUE(Main->EditGetC->text().isEmpty());
 }
 
 TEST_F(MeasurementTabsTest, GetUShowsTheFourVoltagesAndGetHTheTransistor) {
   ShowPage(pgGetU);
   QTest::mouseClick(Main->ButtonRunU, Qt::LeftButton);
-  const TRampComparators& Bench = Circuit<TRampComparators>();
+  const TRampParts& Bench = Circuit<TRampComparators>().Parts;
   EXPECT_NEAR(Number(Main->EditUCTS), Bench.UCTS, 0.002);
   EXPECT_NEAR(Number(Main->EditUDSR), Bench.UDSR, 0.002);
   EXPECT_NEAR(Number(Main->EditURI), Bench.URI, 0.002);
@@ -92,6 +105,97 @@ TEST_F(MeasurementTabsTest, EightBitTransfers) {
   EXPECT_TRUE(Lines[1].endsWith(": 165"));
   QTest::mouseClick(Main->ButtonClearIn8, Qt::LeftButton);
   EXPECT_FALSE(LineState.DTR || LineState.RTS);
+}
+
+// Bench parts unlike the fields' defaults, typed into the fields: a handler that ignored one of its
+// fields would miss the bench's values.
+TEST_F(MeasurementTabsTest, GetRFollowsItsFieldsAndTheLineVoltage) {
+  struct TCase {
+    TRcChargerParts Part;
+    double High;
+    const char *U, *C, *LineHigh;
+  };
+  const TCase Cases[] = {{{10e3, 100e-9, 1.5}, 5, "1.5", "100e-9", "5"},
+                         {{2.2e6, 47e-9, 3}, 12, "3", "47e-9", "12"},
+                         {{1e3, 1e-3, 0.8}, 9, "0.8", "1e-3", "9"}};
+  for (const TCase& Case : Cases) {
+    TBenchParts Parts;
+    Parts.GetR = Case.Part;
+    Parts.LineHigh = Case.High;
+    Parts.LineLow = -Case.High;
+    Wire(pgGetR, Parts);
+    Main->ComboBoxRU->setEditText(Case.U);
+    Main->ComboBoxRC->setEditText(Case.C);
+    Main->ComboBoxUP->setEditText(Case.LineHigh);
+    Main->ComboBoxUN->setEditText(QString::number(-Case.High));
+    QTest::mouseClick(Main->ButtonGetR, Qt::LeftButton);
+    const double T = Case.Part.R * Case.Part.C * std::log(Case.High / (Case.High - Case.Part.U));
+    EXPECT_NEAR(Number(Main->EditRT), T, 2e-6) << Case.U;  // a pass or two of the loop
+    EXPECT_NEAR(Number(Main->EditRR), Case.Part.R, Case.Part.R * 0.005) << Case.U;
+    EXPECT_FALSE(Red(Main->EditRR));
+  }
+}
+
+TEST_F(MeasurementTabsTest, GetCFollowsR2) {
+  const std::pair<TOscillatorParts, const char*> Cases[] = {
+      {{10e3, 1e-9}, "10e3"}, {{1e6, 1e-6}, "1e6"}, {{220e3, 4.7e-9}, "220e3"}};
+  for (const auto& [Part, R2] : Cases) {
+    TBenchParts Parts;
+    Parts.GetC = Part;
+    Wire(pgGetC, Parts);
+    Main->ComboBoxCR->setEditText(R2);
+    QTest::mouseClick(Main->ButtonRunC, Qt::LeftButton);
+    EXPECT_NEAR(Number(Main->EditGetC), Part.C, Part.C * 1e-4) << R2;
+  }
+}
+
+TEST_F(MeasurementTabsTest, GetUAndGetHFollowTheirFields) {
+  struct TCase {
+    TRampParts Part;
+    const char *UMax, *UMin, *C, *R, *RC, *RB;
+  };
+  const TCase Cases[] = {
+      {{5, -5, 47e3, 220e-9, 4, 0.75, 0.1, 2.2, 2200, 47000}, "5", "-5", "220e-9", "47e3", "2200", "47e3"},
+      {{12, -3, 1e6, 10e-9, 9, 4, 1.5, 0.8, 470, 100e3}, "12", "-3", "10e-9", "1e6", "470", "100e3"}};
+  for (const TCase& Case : Cases) {
+    TBenchParts Parts;
+    Parts.GetU = Case.Part;
+    Wire(pgGetU, Parts);
+    Main->ComboBoxUMax->setEditText(Case.UMax);
+    Main->ComboBoxUMin->setEditText(Case.UMin);
+    Main->ComboBoxUC->setEditText(Case.C);
+    Main->ComboBoxUR->setEditText(Case.R);
+    Main->ComboBoxURC->setEditText(Case.RC);
+    Main->ComboBoxURB->setEditText(Case.RB);
+    QTest::mouseClick(Main->ButtonRunU, Qt::LeftButton);
+    const TRampParts& P = Case.Part;
+    EXPECT_NEAR(Number(Main->EditUCTS), P.UCTS, 0.003) << Case.UMax;
+    EXPECT_NEAR(Number(Main->EditUDSR), P.UDSR, 0.003) << Case.UMax;
+    EXPECT_NEAR(Number(Main->EditURI), P.URI, 0.003) << Case.UMax;
+    EXPECT_NEAR(Number(Main->EditUDCD), P.UDCD, 0.003) << Case.UMax;
+    const double IC = (P.UCTS - P.UDCD) / P.RC, IB = (P.UDSR - P.URI) / P.RB;
+    EXPECT_NEAR(Number(Main->EditIC), IC, IC * 0.005) << Case.UMax;
+    EXPECT_NEAR(Number(Main->EditIB), IB, IB * 0.01) << Case.UMax;
+    EXPECT_NEAR(Number(Main->EditH21E), IC / IB, IC / IB * 0.015) << Case.UMax;
+  }
+}
+
+// Get F counts the edges in its two-second window, the first one included, and a line already
+// counting when a later line restarts the window keeps one: up to two edges more than f makes.
+TEST_F(MeasurementTabsTest, GetFFollowsTheSources) {
+  const TSignalSourceSettings Cases[] = {{20000, 0, 333, false, 1}, {1, 7000, 0, false, 20000}};
+  for (const TSignalSourceSettings& Case : Cases) {
+    TBenchParts Parts;
+    Parts.GetF = Case;
+    Wire(pgGetF, Parts);
+    QTest::mouseClick(Main->ButtonRunF, Qt::LeftButton);
+    const std::pair<TDEdit*, double> Lines[] = {
+        {Main->EditFDCD, Case.DcdHz}, {Main->EditFRI, Case.RiHz}, {Main->EditFDSR, Case.DsrHz}, {Main->EditFCTS, Case.CtsHz}};
+    for (const auto& [Edit, Hz] : Lines) {
+      EXPECT_GE(Number(Edit), Hz * (1 - 1e-5)) << Edit->objectName().toStdString() << " " << Hz;
+      EXPECT_LE(Number(Edit), Hz + 1.0001) << Edit->objectName().toStdString() << " " << Hz;
+    }
+  }
 }
 
 TEST_F(MeasurementTabsTest, RefusedFieldTextsSwitchNoLine) {

@@ -25,6 +25,11 @@ struct TBenchFixture : ::testing::Test {
     SelectPort(-1);
     LineState = {};
   }
+  // Wires another circuit of the same kind, with other parts, in place of the first.
+  void Rewire(std::unique_ptr<TCircuit> Owned) {
+    Circuit = Owned.get();
+    dynamic_cast<TSimBench&>(ActivePortIo()).SetCircuit(std::move(Owned));
+  }
   TVirtualClock Clock;
   TCircuit* Circuit = nullptr;
 };

@@ -36,7 +36,26 @@ TEST_F(GetRTest, MeasuresTheBenchResistor) {
   EXPECT_FALSE(Charge.TimedOut);
   EXPECT_FALSE(LineState.RTS);
   const long double R = ResistanceFromTime(Charge.Ticks / 1e9L, 2, 1e-6L, 11.5L);
-  EXPECT_NEAR(R, Circuit->R, Circuit->R * 2e-5);  // one microsecond a pass in about 0.09 s
+  EXPECT_NEAR(R, Circuit->Parts.R, Circuit->Parts.R * 2e-5);  // one microsecond a pass in about 0.09 s
+}
+
+// The P-MOSFET empties the capacitor as soon as RTS is off: a run right after the last one, or
+// after "Clear" once RTS had charged it fully, starts at 0 V again (within the 0.2 mV that R and
+// the switch divide from the line's negative voltage).
+TEST_F(GetRTest, EveryChargeStartsAtZeroVolts) {
+  const auto MeasuredR = [] { return double(ResistanceFromTime(MeasureChargeTime().Ticks / 1e9L, 2, 1e-6L, 11.5L)); };
+  for (int Run = 0; Run < 2; ++Run) {
+    EXPECT_NEAR(MeasuredR(), Circuit->Parts.R, Circuit->Parts.R * 2e-4) << Run;
+    SleepMs(1);  // the next click
+  }
+  LineState.RTS = 1;  // left on elsewhere: the capacitor is at +U
+  WriteOutputLines();
+  SleepMs(10000);
+  LineState.RTS = 0;  // "Clear"
+  WriteOutputLines();
+  SleepMs(1);
+  EXPECT_NEAR(Circuit->Voltage(), 0, 0.001);  // not at -U, where the line is
+  EXPECT_NEAR(MeasuredR(), Circuit->Parts.R, Circuit->Parts.R * 2e-4);
 }
 
 using OpenBenchTest = TBenchFixture<TLoopbackPlug>;
@@ -48,7 +67,7 @@ TEST_F(OpenBenchTest, GetRTimesOutWithoutTheCircuit) {
   EXPECT_LT(Charge.Ticks, 2000010000);
   const TEdgeCount None = CountRisingEdges();
   EXPECT_EQ(None.Count, 0);
-  EXPECT_EQ(CapacitanceFrom(None, 1e6), 0.0L);
+  EXPECT_FALSE(CapacitanceFrom(None, 1e6));
   const TChangeTimes Times = RunVoltageRamp();
   for (int64_t T : Times) EXPECT_EQ(T, 0);
 }
@@ -59,13 +78,31 @@ TEST_F(GetCTest, MeasuresTheBenchCapacitor) {
   EXPECT_NEAR(Edges.Count, 201, 1);
   const auto C = CapacitanceFrom(Edges, 1e6);
   ASSERT_TRUE(C);
-  EXPECT_NEAR(double(*C), Circuit->C, Circuit->C * 0.006);  // the count includes the first edge
+  EXPECT_NEAR(double(*C), Circuit->Parts.C, Circuit->Parts.C * 1e-5);
+}
+
+// 1 uF with 1 MOhm: 1.386 s a period, two edges in the window and one period between them.
+TEST_F(GetCTest, ALowFrequencyIsTimedFromTheFirstEdgeToTheLast) {
+  Rewire(std::make_unique<TOscillator>(TOscillatorParts{1e6, 1e-6}));
+  const TEdgeCount Edges = CountRisingEdges();
+  EXPECT_EQ(Edges.Count, 2);
+  const auto C = CapacitanceFrom(Edges, 1e6);
+  ASSERT_TRUE(C);
+  EXPECT_NEAR(double(*C), 1e-6, 1e-6 * 1e-5);
+}
+
+TEST(Capacitance, NeedsTwoEdges) {
+  TVirtualClock Clock(1000000000);
+  EXPECT_FALSE(CapacitanceFrom({0, 0}, 1e6));
+  EXPECT_FALSE(CapacitanceFrom({1, 0}, 1e6));
+  EXPECT_NEAR(double(*CapacitanceFrom({3, 2772000000}, 1e6)), 1e-6, 1e-15);
 }
 
 using GetUTest = TBenchFixture<TRampComparators>;
 TEST_F(GetUTest, MeasuresTheFourVoltagesAndTheTransistor) {
   const TChangeTimes T = RunVoltageRamp();
-  const double Expected[4] = {Circuit->UCTS, Circuit->UDSR, Circuit->URI, Circuit->UDCD};
+  const TRampParts& P = Circuit->Parts;
+  const double Expected[4] = {P.UCTS, P.UDSR, P.URI, P.UDCD};
   long double U[4];
   for (int i = 0; i < 4; ++i) {
     ASSERT_GT(T[i], 0) << i;
@@ -78,6 +115,17 @@ TEST_F(GetUTest, MeasuresTheFourVoltagesAndTheTransistor) {
   EXPECT_NEAR(double(V.IC), 0.003, 0.00001);
   EXPECT_NEAR(double(V.IB), 0.00006, 0.0000005);
   EXPECT_NEAR(double(*V.Gain), 50, 0.5);
+}
+
+// The first run after wiring: the ramp must start where it returns to, at UMax.
+TEST_F(GetUTest, TheRampStartsAtUMax) {
+  TRampParts Parts;
+  Parts.UMax = 5;
+  Parts.UMin = -5;
+  Parts.UCTS = 4;
+  Rewire(std::make_unique<TRampComparators>(Parts));
+  const TChangeTimes T = RunVoltageRamp();
+  EXPECT_NEAR(double(RampVoltage(T[rlCTS], -5, 5, 1e5L, 1e-7L)), Parts.UCTS, 0.002);
 }
 
 using GetFTest = TBenchFixture<TLoopbackPlug>;
