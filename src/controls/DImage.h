@@ -36,6 +36,8 @@ public:
 
   static constexpr double WheelZoomFactor = 1.189207115002721066;  // 2^(1/4)
   static constexpr int LineStep = 24;
+  // The zoom stays within these: the range of "Zoom To..." (thousandths, up to 256).
+  static constexpr double ZoomMin = 0.001, ZoomMax = 256;
 
   // Zoom and display
   double Zoom() const { return FZoom; }

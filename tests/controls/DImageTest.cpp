@@ -4,12 +4,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "../frame/RecordingLog.h"
+#include "port/Clock.h"
 
 namespace {
 struct DImageTest : ::testing::Test {
@@ -36,15 +43,40 @@ struct DImageTest : ::testing::Test {
     QMouseEvent Event(QEvent::MouseMove, To, Image.mapToGlobal(To), Qt::NoButton, Buttons, Qt::NoModifier);
     QApplication::sendEvent(&Image, &Event);
   }
+  void Hover(QPoint To) { Move(To, Qt::NoButton); }
+  // Presses the left button at a bar part and calls Watch at every pass of the event loop while
+  // the press repeats, with the virtual time in milliseconds, until the press returns.
+  void HoldAt(QPoint At, const std::function<void(int Ms)>& Watch) {
+    QTimer Watcher;
+    Watcher.setInterval(0);
+    QObject::connect(&Watcher, &QTimer::timeout, [&] { Watch(int(Clock.NowNs / 1000000)); });
+    Watcher.start();
+    Press(At);
+    Watcher.stop();
+  }
+  void Release(QPoint At) { QTest::mouseRelease(&Image, Qt::LeftButton, {}, At); }
   void Wheel(int Delta, Qt::KeyboardModifiers Keys) {
     QWheelEvent Event(QPointF(50, 50), Image.mapToGlobal(QPointF(50, 50)), {}, {0, Delta}, Qt::NoButton, Keys,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&Image, &Event);
   }
+  TVirtualClock Clock;
   TDImage Image;
   QImage Picture;
   const int v = Image.ScrollBarVWidth, h = Image.ScrollBarHHeight;
+  const QPoint RightArrow{300 - v / 2, 200 - h / 2};
 };
+
+// A picture in four quadrants of different colours.
+QImage Quadrants(int W, int H) {
+  QImage Picture(W, H, QImage::Format_RGB32);
+  Picture.fill(Qt::red);
+  QPainter Painter(&Picture);
+  Painter.fillRect(W / 2, 0, W - W / 2, H / 2, Qt::green);
+  Painter.fillRect(0, H / 2, W / 2, H - H / 2, Qt::blue);
+  Painter.fillRect(W / 2, H / 2, W - W / 2, H - H / 2, Qt::yellow);
+  return Picture;
+}
 
 TEST_F(DImageTest, BarsFollowTheContentSize) {
   Content(1000, 1);
@@ -78,8 +110,19 @@ TEST_F(DImageTest, ScrollToClampsAndRepaintsOnlyOnChange) {
   Image.ScrollTo(5000, 20);
   EXPECT_EQ(Image.GetOffset(), QPoint(Image.MaxOfsX, 20));
   EXPECT_TRUE(Image.NeedFill());
-  Image.OffsetOnRect(QRect(100, 500, 10, 10));  // below the view: scrolled just enough
-  EXPECT_EQ(Image.OfsY(), 510 - Image.NowMaxHeight + 1);  // (end - view end + 1)
+}
+
+TEST_F(DImageTest, OffsetOnRectScrollsJustEnough) {
+  Content(1000, 1000);
+  Image.ScrollTo(0, 20);
+  Image.OffsetOnRect(QRect(100, 500, 10, 10));  // below the view: its last row becomes the view's last
+  EXPECT_EQ(Image.OfsY(), 509 - (Image.NowMaxHeight - 1));
+  EXPECT_EQ(Image.OfsX(), 0);  // inside horizontally: unchanged
+  Image.OffsetOnRect(QRect(400, 300, 10, 10));  // right of the view, above it
+  EXPECT_EQ(Image.GetOffset(), QPoint(409 - (Image.NowMaxWidth - 1), 300));
+  const QPoint Before = Image.GetOffset();
+  Image.OffsetOnRect(QRect(0, 0, 1000, 1000));  // covers the view: no move
+  EXPECT_EQ(Image.GetOffset(), Before);
 }
 
 TEST_F(DImageTest, HitTestNamesTheBarParts) {
@@ -100,13 +143,109 @@ TEST_F(DImageTest, HitTestNamesTheBarParts) {
 
 TEST_F(DImageTest, HoldingAnArrowRepeatsAfter400AndEvery40Milliseconds) {
   Content(30000, 100);
-  QTimer::singleShot(500, [this] { QTest::mouseRelease(&Image, Qt::LeftButton, {}, QPoint(300 - v / 2, 200 - h / 2)); });
-  Press(QPoint(Image.ScrollBarHWidth - 2, 200 - h / 2));  // returns once released
-  // At once, at 400 ms, at 440 and at 480 ms (a busy machine may release a little later).
-  EXPECT_GE(Image.OfsX(), 3 * 24);
-  EXPECT_LE(Image.OfsX(), 10 * 24);
-  EXPECT_EQ(Image.OfsX() % 24, 0);
+  QVector<int> StepTimes;
+  int Seen = 0;
+  HoldAt(RightArrow, [&](int Ms) {
+    if (Image.OfsX() == Seen) return;
+    Seen = Image.OfsX();
+    StepTimes.append(Ms);
+    if (StepTimes.size() == 5) Release(RightArrow);
+  });
+  EXPECT_EQ(StepTimes, QVector<int>({0, 400, 440, 480, 520}));
+  EXPECT_EQ(Image.OfsX(), 5 * 24);
   EXPECT_EQ(Image.MouseAction, mwNone);
+}
+
+// Whatever takes the repeat away from the user ends it; a release 2 s later stands in for a
+// repeat that would otherwise never end.
+TEST_F(DImageTest, TheRepeatEndsWhenTheControlHidesOrLosesTheMouse) {
+  Content(30000, 100);
+  QWidget Window;
+  QLineEdit Other(&Window);
+  Image.setParent(&Window);
+  Other.move(0, 210);
+  Window.resize(300, 240);
+  Window.show();
+  QApplication::setActiveWindow(&Window);
+  const std::function<void()> TakeAway[] = {[&] { Window.hide(); }, [&] { Image.hide(); }, [&] { Other.setFocus(); }};
+  for (const auto& Take : TakeAway) {
+    Window.show();
+    Image.show();
+    Image.ScrollTo(0, 0);
+    int Ended = -1;
+    bool Taken = false;
+    HoldAt(RightArrow, [&](int Ms) {
+      Ended = Ms;
+      if (Ms >= 100 && !Taken) Take(), Taken = true;
+      if (Ms >= 2000) Release(RightArrow);
+    });
+    EXPECT_LT(Ended, 500);
+    EXPECT_EQ(Image.OfsX(), 24);  // the first step only
+    EXPECT_EQ(Image.MouseAction, mwNone);
+    Release(RightArrow);
+  }
+  Image.setParent(nullptr);
+}
+
+TEST_F(DImageTest, TheRepeatEndsWhenTheControlIsDestroyed) {
+  auto* Window = new QWidget;
+  QPointer<TDImage> Held = new TDImage(Window);
+  Held->SetDisplayMode(dmCustom);
+  Held->resize(300, 200);
+  Held->SetUserArea({0, 0, 29999, 99});
+  Window->show();
+  int Passes = 0;
+  QTimer Destroyer;
+  Destroyer.setInterval(0);
+  QObject::connect(&Destroyer, &QTimer::timeout, [&] {
+    if (++Passes == 3) delete Window;
+  });
+  Destroyer.start();
+  const QPoint At(300 - v / 2, 200 - h / 2);
+  QMouseEvent Event(QEvent::MouseButtonPress, At, Held->mapToGlobal(At), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(Held, &Event);  // returns once the control is gone
+  EXPECT_TRUE(Held.isNull());
+  EXPECT_EQ(Passes, 3);
+}
+
+// The arrow boxes show their arrow on the face colour and the slider its grip marks; the part under
+// the mouse is drawn hot, and plain again once the mouse moved on.
+TEST_F(DImageTest, ScrollBarPartsShowTheirMarksAndTrackTheMouse) {
+  Content(3000, 3000);
+  Image.ScrollTo(1000, 1000);
+  const QPalette& Pal = Image.palette();
+  const QColor Face = Pal.color(QPalette::Button), Arrow = Pal.color(QPalette::ButtonText);
+  ASSERT_NE(Face, Pal.color(QPalette::Midlight));
+  struct Part {
+    TMouseAction Region;
+    QRect Area;
+    QColor Mark;  // at the centre
+  };
+  const int Bottom = 200 - h, Right = 300 - v;
+  const Part Parts[] = {
+      {mwScrollHD, QRect(0, Bottom, v, h), Arrow},
+      {mwScrollHU, QRect(Image.ScrollBarHWidth - v, Bottom, v, h), Arrow},
+      {mwScrollVD, QRect(Right, 0, v, h), Arrow},
+      {mwScrollVU, QRect(Right, Image.ScrollBarVHeight - h, v, h), Arrow},
+      {mwScrollH, QRect(Image.SliderHX1, Bottom, Image.SliderHX2 - Image.SliderHX1 + 1, h), Pal.color(QPalette::Shadow)},
+      {mwScrollV, QRect(Right, Image.SliderVY1, v, Image.SliderVY2 - Image.SliderVY1 + 1), Pal.color(QPalette::Shadow)}};
+  for (const Part& Each : Parts) {
+    SCOPED_TRACE(int(Each.Region));
+    const QPoint Centre = Each.Area.center(), Inner = Each.Area.topLeft() + QPoint(2, 2);
+    ASSERT_EQ(Image.HitTest(Centre.x(), Centre.y()), Each.Region);
+    Hover(QPoint(50, 50));
+    QImage Shot = Image.grab().toImage();
+    const QColor Plain = Shot.pixelColor(Inner);
+    EXPECT_EQ(Shot.pixelColor(Centre), Each.Mark);
+    if (Each.Mark == Arrow) EXPECT_EQ(Plain, Face);
+    Hover(Centre);
+    Shot = Image.grab().toImage();
+    EXPECT_EQ(Shot.pixelColor(Centre), Each.Mark);
+    EXPECT_NE(Shot.pixelColor(Inner), Plain);  // hot
+    Image.SetHotTrack(false);
+    EXPECT_EQ(Image.grab().toImage().pixelColor(Inner), Plain);
+    Image.SetHotTrack(true);
+  }
 }
 
 TEST_F(DImageTest, ShiftOnTheTrackJumpsInProportion) {
@@ -131,6 +270,40 @@ TEST_F(DImageTest, SmallMovesAreIgnoredThenTheContentFollowsTheHand) {
   Press(QPoint(100, 100));  // without HandScroll or Shift: no dragging
   Move(QPoint(50, 50));
   EXPECT_EQ(Image.GetOffset(), QPoint(20, 10));
+}
+
+// Each fit mode shows the whole picture at the fitting zoom in the first paint, also the default
+// mode, and again after a resize.
+TEST(DImageFit, TheFitModesPaintTheFittedPicture) {
+  struct Case {
+    TDisplayMode Mode;
+    QSize Picture;
+  };
+  const Case Cases[] = {{dmFitImage, {1200, 800}}, {dmFitWidth, {1200, 400}}, {dmFitHeight, {400, 800}}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(int(c.Mode));
+    const QImage Picture = Quadrants(c.Picture.width(), c.Picture.height());
+    TDImage Image;
+    Image.resize(300, 200);
+    Image.SetUserBitmap(&Picture);
+    Image.SetUserArea({0, 0, Picture.width() - 1, Picture.height() - 1});
+    Image.CreateZoom();
+    if (c.Mode != dmFitImage) {  // the default mode paints first; the others are switched to
+      (void)Image.grab();
+      Image.SetDisplayMode(c.Mode);
+    }
+    for (const double Zoom : {0.25, 0.5}) {
+      if (Zoom == 0.5) Image.resize(600, 400);
+      const QImage Shot = Image.grab().toImage();
+      EXPECT_DOUBLE_EQ(Image.Zoom(), Zoom);
+      const int QW = qRound(Picture.width() * Zoom / 4), QH = qRound(Picture.height() * Zoom / 4);
+      EXPECT_EQ(Shot.pixelColor(QW, QH), QColor(Qt::red));
+      EXPECT_EQ(Shot.pixelColor(3 * QW, QH), QColor(Qt::green));
+      EXPECT_EQ(Shot.pixelColor(QW, 3 * QH), QColor(Qt::blue));
+      EXPECT_EQ(Shot.pixelColor(3 * QW, 3 * QH), QColor(Qt::yellow));
+      EXPECT_EQ(Shot.pixelColor(4 * QW - 1, 4 * QH - 1), QColor(Qt::yellow));  // the far corner is in view
+    }
+  }
 }
 
 TEST_F(DImageTest, ZoomMenuAndCtrlWheel) {
@@ -160,6 +333,53 @@ TEST_F(DImageTest, ZoomMenuAndCtrlWheel) {
   Image.ZoomMenuClick(10);
   EXPECT_TRUE(Image.Grate);
   EXPECT_TRUE(Image.ZoomItems[10]->isChecked());
+}
+
+TEST_F(DImageTest, CtrlWheelScrollsWhenZoomIsOffOrLocked) {
+  Content(3000, 3000);
+  const int Lines = QApplication::wheelScrollLines();
+  Wheel(-120, Qt::ControlModifier);  // zoom switched off
+  EXPECT_EQ(Image.OfsY(), Lines * 24);
+  Wheel(-120, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Image.OfsY(), Lines * 24 + Image.NowMaxHeight);
+  Image.CreateZoom();
+  Image.LockZoom = true;
+  Wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(Image.OfsY(), Image.NowMaxHeight);
+  EXPECT_EQ(Image.Zoom(), 1);
+}
+
+// However the zoom is reached, it stays a finite positive number, and mapping a point to the
+// content stays finite.
+TEST_F(DImageTest, TheZoomStaysWithinBounds) {
+  ShowPicture(100, 100, Qt::blue);
+  auto ExpectSound = [&](const char* How) {
+    SCOPED_TRACE(How);
+    EXPECT_GE(Image.Zoom(), TDImage::ZoomMin);
+    EXPECT_LE(Image.Zoom(), TDImage::ZoomMax);
+    EXPECT_EQ(Image.ActualZoom, Image.Zoom());
+    const QPointF Content = Image.SToL(QPointF(150, 100));
+    EXPECT_TRUE(std::isfinite(Content.x()) && std::isfinite(Content.y()));
+  };
+  for (int i = 0; i < 60; ++i) Wheel(-120, Qt::ControlModifier);
+  ExpectSound("Ctrl+wheel down");
+  Image.ZoomMenuClick(8);  // "Zoom To...": rounds the zoom to thousandths
+  ExpectSound("Zoom To");
+  Hover(QPoint(150, 100));
+  EXPECT_LT(std::abs(Image.UserMouse.x()), 1000000);
+  for (int i = 0; i < 60; ++i) Wheel(120, Qt::ControlModifier);
+  ExpectSound("Ctrl+wheel up");
+  for (int i = 0; i < 20; ++i) Image.ZoomMenuClick(1);
+  ExpectSound("Zoom Out");
+  const double Odd[] = {-1, 1e-9, 1e9, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+  for (const double X : Odd) {
+    Image.ZoomTo(X);
+    ExpectSound("ZoomTo");
+    Image.SetZoom(X);
+    ExpectSound("SetZoom");
+  }
+  for (QWidget* Window : QApplication::topLevelWidgets())
+    if (Window->windowTitle() == "Zoom To (×1000)") Window->close();
 }
 
 TEST_F(DImageTest, GridOnlyFromZoomThree) {
