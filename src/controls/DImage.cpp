@@ -5,26 +5,26 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStyle>
-#include <QThread>
 #include <QWheelEvent>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
 #include "frame/Msg.h"
+#include "port/Clock.h"
 
 namespace {
-constexpr double MaxZoom = 256;
-constexpr double MinZoom = 0.00390625;
-constexpr int RepeatFirstDelayMs = 400;
-constexpr int RepeatDelayMs = 40;
+constexpr double ZoomOutLimit = 0.00390625;  // "Zoom Out" is offered above 1:256
+constexpr uint32_t RepeatFirstDelayMs = 400;
+constexpr uint32_t RepeatDelayMs = 40;
+constexpr uint32_t RepeatPollMs = 5;  // how long the repeat sleeps between looks at the messages
 
 int Clamp32(double X) {
   if (!(X > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
@@ -32,6 +32,8 @@ int Clamp32(double X) {
   return static_cast<int>(X);
 }
 int Round32(double X) { return Clamp32(std::nearbyint(X)); }
+// A zoom every conversion can divide by: zero, negative and undefined zooms are taken as 1.
+double SoundZoom(double X) { return X > 0 ? std::clamp(X, TDImage::ZoomMin, TDImage::ZoomMax) : 1; }
 // Division rounded half away from zero.
 int RoundDivision(int64_t A, int64_t B) { return B == 0 ? 0 : int((A >= 0) == (B > 0) ? (A + B / 2) / B : (A - B / 2) / B); }
 
@@ -65,6 +67,7 @@ TDImage::TDImage(QWidget* Parent) : TDWinControl(Parent) {
 }
 
 TDImage::~TDImage() {
+  MouseAction = mwNone;
   SmallerBitmap = nullptr;
   FUserBitmap = nullptr;
 }
@@ -72,6 +75,7 @@ TDImage::~TDImage() {
 // ---- properties
 
 void TDImage::SetZoom(double X) {
+  X = SoundZoom(X);
   if (X == FZoom) return;
   FZoom = ActualZoom = X;
   UpdateScrollState();
@@ -83,6 +87,8 @@ void TDImage::SetDisplayMode(TDisplayMode Mode) {
   if (Mode == FDisplayMode) return;
   FDisplayMode = Mode;
   ApplyDisplayMode();
+  UpdateZoomMenu();
+  Repaint();
 }
 
 void TDImage::SetHotTrack(bool On) {
@@ -172,7 +178,7 @@ void TDImage::OffsetOnRect(const QRect& Content) {
     const bool Inside = Start >= ViewStart && End <= ViewEnd;
     const bool Covers = Start <= ViewStart && End >= ViewEnd;
     if (Inside || Covers) return 0;
-    const int ToStart = Start - ViewStart, ToEnd = End - ViewEnd + 1;
+    const int ToStart = Start - ViewStart, ToEnd = End - ViewEnd;
     return std::abs(ToStart) < std::abs(ToEnd) ? ToStart : ToEnd;
   };
   ScrollTo(FOfsX + Move(Content.left(), Content.right(), FOfsX, NowMaxWidth),
@@ -225,7 +231,7 @@ TMouseAction TDImage::HitTest(int X, int Y) const {
 // ---- zoom
 
 void TDImage::ZoomTo(double X) {
-  if (X == 0) X = 1;
+  X = SoundZoom(X);
   if (FZoom == 0) FZoom = 1;
   if (X == FZoom) return;
   FOfsX = Clamp32(std::nearbyint(X * (FOfsX + NowMaxWidth / 2.0) / FZoom - NowMaxWidth / 2.0));
@@ -240,25 +246,34 @@ void TDImage::ZoomTo(double X) {
   if (OnZoomChange) OnZoomChange(*this);
 }
 
+double TDImage::FittingZoom(TDisplayMode Mode) const {
+  switch (Mode) {
+    case dmFitImage:
+      if (UserWidth2 > 0 && UserHeight2 > 0) return std::min(double(height()) / UserHeight2, double(width()) / UserWidth2);
+      break;
+    case dmFitWidth:
+      if (UserWidth2 != 0) return double(NowMaxWidth) / UserWidth2;
+      break;
+    case dmFitHeight:
+      if (UserHeight2 != 0) return double(NowMaxHeight) / UserHeight2;
+      break;
+    case dmCustom: break;
+  }
+  return 0;
+}
+
 void TDImage::FitImage() {
-  if (UserWidth2 > 0 && UserHeight2 > 0)
-    ZoomTo(std::min(double(Bitmap().height() / Bitmap().devicePixelRatio()) / UserHeight2,
-                    double(Bitmap().width() / Bitmap().devicePixelRatio()) / UserWidth2));
+  if (const double Fit = FittingZoom(dmFitImage)) ZoomTo(Fit);
   Repaint();
 }
 
 void TDImage::ApplyDisplayMode() {
-  switch (FDisplayMode) {
-    case dmFitImage:
-      if (UserWidth2 > 0 && UserHeight2 > 0) ZoomTo(std::min(double(height()) / UserHeight2, double(width()) / UserWidth2));
-      break;
-    case dmFitWidth:
-      if (UserWidth2 != 0) ZoomTo(double(NowMaxWidth) / UserWidth2);
-      break;
-    case dmFitHeight:
-      if (UserHeight2 != 0) ZoomTo(double(NowMaxHeight) / UserHeight2);
-      break;
-    case dmCustom: break;
+  // The new zoom may show or hide a scroll bar, which changes the view the width or height is
+  // fitted to: fit again, a few times at most.
+  for (int Pass = 0; Pass < 3; ++Pass) {
+    const double Before = FZoom, Fit = FittingZoom(FDisplayMode);
+    if (Fit) ZoomTo(Fit);
+    if (FZoom == Before) break;
   }
 }
 
@@ -295,8 +310,8 @@ void TDImage::UpdateZoomMenu() {
   if (ZoomItems.isEmpty()) return;
   ZoomItems[9]->setChecked(Center);
   ZoomItems[10]->setChecked(Grate);
-  ZoomItems[0]->setEnabled(FZoom < MaxZoom);
-  ZoomItems[1]->setEnabled(FZoom > MinZoom);
+  ZoomItems[0]->setEnabled(FZoom < ZoomMax);
+  ZoomItems[1]->setEnabled(FZoom > ZoomOutLimit);
   const double Fixed[] = {0.5, 1, 2};
   for (int i = 0; i < 3; ++i) {
     ZoomItems[2 + i]->setChecked(FZoom == Fixed[i]);
@@ -325,20 +340,17 @@ void TDImage::ZoomMenuClick(int Item) {
     case 3: Custom(1); break;
     case 4: Custom(2); break;
     case 5:
-      FDisplayMode = dmFitImage;
-      if (UserWidth2 > 0 && UserHeight2 > 0) ZoomTo(std::min(double(height()) / UserHeight2, double(width()) / UserWidth2));
-      break;
     case 6:
-      FDisplayMode = dmFitWidth;
-      if (FUserBitmap && UserWidth2 != 0) ZoomTo(double(NowMaxWidth) / UserWidth2);
+    case 7: {
+      const TDisplayMode Mode = Item == 5 ? dmFitImage : Item == 6 ? dmFitWidth : dmFitHeight;
+      FDisplayMode = Mode;
+      const double Fit = FittingZoom(Mode);
+      if (Fit && (Mode == dmFitImage || FUserBitmap)) ZoomTo(Fit);
       break;
-    case 7:
-      FDisplayMode = dmFitHeight;
-      if (FUserBitmap && UserHeight2 != 0) ZoomTo(double(NowMaxHeight) / UserHeight2);
-      break;
+    }
     case 8: {
       FDisplayMode = dmCustom;
-      FZoom = ActualZoom = std::nearbyint(FZoom * 1000) / 1000;
+      FZoom = ActualZoom = SoundZoom(std::nearbyint(FZoom * 1000) / 1000);
       QDialog* Dialog = LiveDialog(this, "Zoom To (×1000)");
       auto* Value = new QSpinBox(Dialog);
       Value->setRange(1, 256000);
@@ -431,12 +443,12 @@ void TDImage::DrawScrollBars() {
   QPainter Painter(&Bitmap());
   const QPalette& Pal = palette();
   const int W = width(), H = height(), v = ScrollBarVWidth, h = ScrollBarHHeight;
-  const QPoint Mouse = mapFromGlobal(QCursor::pos());
+  const auto Hot = [this](TMouseAction Region) { return FHotTrack && MouseWhere == Region; };
   auto Box = [&](const QRect& Area, TMouseAction Region, bool Horizontal, bool TowardsStart) {
     const bool Pressed = MouseAction == Region;
-    const bool Hot = FHotTrack && MouseOn && HitTest(Mouse.x(), Mouse.y()) == Region;
-    Painter.fillRect(Area, Pressed ? Pal.color(QPalette::Dark) : Hot ? Pal.color(QPalette::Midlight) : Pal.color(QPalette::Button));
+    Painter.fillRect(Area, Pressed ? Pal.color(QPalette::Dark) : Hot(Region) ? Pal.color(QPalette::Midlight) : Pal.color(QPalette::Button));
     Painter.setPen(Pal.color(QPalette::Dark));
+    Painter.setBrush(Qt::NoBrush);  // the frame only: the previous arrow's brush would fill the box
     Painter.drawRect(Area.adjusted(0, 0, -1, -1));
     const QPointF C = QRectF(Area).center();
     const double S = std::min(Area.width(), Area.height()) / 4.0;
@@ -451,9 +463,8 @@ void TDImage::DrawScrollBars() {
     Painter.drawPolygon(Arrow);
   };
   auto Slider = [&](const QRect& Area, TMouseAction Region, bool Horizontal) {
-    const bool Hot = FHotTrack && MouseOn && HitTest(Mouse.x(), Mouse.y()) == Region;
     QLinearGradient Face(Area.topLeft(), Horizontal ? Area.bottomLeft() : Area.topRight());
-    const QColor Colour = MouseAction == Region ? Pal.color(QPalette::Dark) : Hot ? Pal.color(QPalette::Light) : Pal.color(QPalette::Button);
+    const QColor Colour = MouseAction == Region ? Pal.color(QPalette::Dark) : Hot(Region) ? Pal.color(QPalette::Light) : Pal.color(QPalette::Button);
     Face.setColorAt(0, Colour.lighter(115));
     Face.setColorAt(1, Colour.darker(110));
     Painter.fillRect(Area, Face);
@@ -490,10 +501,14 @@ void TDImage::DrawScrollBars() {
 }
 
 void TDImage::Fill() {
+  TDWinControl::Fill();  // a picture drawn into the back buffer from outside stays
+  // The zoom first (the size may have changed since the last fill): the visible part prepared
+  // below is drawn at it.
+  UpdateScrollState();
+  ApplyDisplayMode();
   const QPoint Clamped = OffsetRange(FOfsX, FOfsY);
   FOfsX = Clamped.x();
   FOfsY = Clamped.y();
-  TDWinControl::Fill();  // a picture drawn into the back buffer from outside stays
   if (EnableZoom) {
     SX = SY = SW = SH = DX = DY = DW = DH = 0;
     if (FUserBitmap) {
@@ -501,7 +516,6 @@ void TDImage::Fill() {
       SmallerBitmap = FCache.isNull() ? FUserBitmap : &FCache;
     }
   }
-  ApplyDisplayMode();
   DrawUserBitmap();
   if (OnFill) {
     try {
@@ -529,12 +543,13 @@ void TDImage::UpdateCursor() {
 
 void TDImage::AutoRepeat(TMouseAction Region) {
   MouseAction = Region;
-  QElapsedTimer Clock;
-  int Step = 0;
-  while (MouseAction == Region && HitTest(FPress.x(), FPress.y()) == Region) {
-    const bool Horizontal = Region >= mwScrollHD && Region <= mwScrollHU2;
-    const bool Page = Region == mwScrollHD2 || Region == mwScrollHU2 || Region == mwScrollVD2 || Region == mwScrollVU2;
-    const bool Back = Region == mwScrollHD || Region == mwScrollHD2 || Region == mwScrollVD || Region == mwScrollVD2;
+  // Handlers run between the steps may destroy the control; a hide, a lost focus or the release
+  // end the repeat by clearing MouseAction.
+  const QPointer<TDImage> Alive(this);
+  const bool Horizontal = Region >= mwScrollHD && Region <= mwScrollHU2;
+  const bool Page = Region == mwScrollHD2 || Region == mwScrollHU2 || Region == mwScrollVD2 || Region == mwScrollVU2;
+  const bool Back = Region == mwScrollHD || Region == mwScrollHD2 || Region == mwScrollVD || Region == mwScrollVD2;
+  for (int Step = 0; MouseAction == Region && HitTest(FPress.x(), FPress.y()) == Region; ++Step) {
     const int Distance = (Page ? (Horizontal ? NowMaxWidth : NowMaxHeight) : LineStep) * (Back ? -1 : 1);
     if (Horizontal)
       ScrollTo(FOfsX + Distance, FOfsY);
@@ -543,11 +558,11 @@ void TDImage::AutoRepeat(TMouseAction Region) {
     UpdateScrollState();
     Repaint();
     // The first step at once, the second after 400 ms, then one every 40 ms.
-    const int Delay = Step++ == 0 ? RepeatFirstDelayMs : RepeatDelayMs;
-    Clock.start();
-    while (MouseAction == Region && Clock.elapsed() < Delay) {
+    const uint32_t Delay = Step == 0 ? RepeatFirstDelayMs : RepeatDelayMs, Start = TickCount();
+    for (uint32_t Waited = 0; MouseAction == Region && Waited < Delay; Waited = TickCount() - Start) {
       QApplication::processEvents();
-      QThread::msleep(std::clamp<qint64>(Delay - Clock.elapsed(), 1, 5));
+      if (!Alive) return;
+      SleepMs(std::min(Delay - Waited, RepeatPollMs));
     }
   }
   MouseAction = mwNone;
@@ -600,12 +615,12 @@ void TDImage::mouseMoveEvent(QMouseEvent* Event) {
     SmallMovement = true;
   }
   if (MouseAction == mwNone) {
-    MouseWhere = HitTest(P.x(), P.y());
+    SetMouseWhere(HitTest(P.x(), P.y()));
     if (!MouseL) UpdateCursor();
   }
   if (EnableZoom && (MouseAction == mwNone || MouseAction == mwScroll)) {  // not on a bar
     UserMouseFlo = SToL(QPointF(P));
-    UserMouse = UserMouseFlo.toPoint();
+    UserMouse = QPoint(Round32(UserMouseFlo.x()), Round32(UserMouseFlo.y()));
   }
   const int v = ScrollBarVWidth, h = ScrollBarHHeight;
   if (MouseAction == mwScroll && CanHandScroll())
@@ -623,12 +638,10 @@ void TDImage::mouseReleaseEvent(QMouseEvent* Event) {
   if (Event->button() == Qt::MiddleButton) MouseM = false;
   if (Event->button() == Qt::LeftButton) {
     MouseL = false;
-    const bool Redraw = MouseAction != mwNone && MouseAction != mwScroll;
-    MouseAction = mwNone;
-    if (Redraw) Repaint();
+    EndMouseAction();
   }
   const QPoint P = Event->position().toPoint();
-  MouseWhere = HitTest(P.x(), P.y());
+  SetMouseWhere(HitTest(P.x(), P.y()));
   FShift = Event->modifiers();
   UpdateCursor();
   TDWinControl::mouseReleaseEvent(Event);
@@ -638,14 +651,14 @@ void TDImage::wheelEvent(QWheelEvent* Event) {
   Event->accept();
   const int Delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
   const Qt::KeyboardModifiers Keys = Event->modifiers();
-  if (Keys & Qt::ControlModifier) {
-    if (EnableZoom && !LockZoom && Delta != 0) {
+  if ((Keys & Qt::ControlModifier) && EnableZoom && !LockZoom) {
+    if (Delta != 0) {
       FDisplayMode = dmCustom;
       ZoomTo(Delta > 0 ? FZoom * WheelZoomFactor : FZoom / WheelZoomFactor);
       Repaint();
     }
     return;
-  }
+  }  // without zooming, Ctrl+wheel scrolls like the plain wheel
   if (Keys & Qt::AltModifier) return;
   const bool OverHorizontalBar = MouseWhere >= mwScrollH && MouseWhere <= mwScrollHU2;
   if (Keys & Qt::ShiftModifier) {
@@ -689,15 +702,40 @@ void TDImage::keyReleaseEvent(QKeyEvent* Event) {
 
 void TDImage::enterEvent(QEnterEvent* Event) {
   MouseOn = true;
+  const QPoint P = Event->position().toPoint();
+  if (MouseAction == mwNone) SetMouseWhere(HitTest(P.x(), P.y()));
   emit MouseEnter();
   TDWinControl::enterEvent(Event);
 }
 
 void TDImage::leaveEvent(QEvent* Event) {
   MouseOn = false;
-  MouseWhere = mwNone;
+  SetMouseWhere(mwNone);
   emit MouseLeave();
   TDWinControl::leaveEvent(Event);
+}
+
+void TDImage::SetMouseWhere(TMouseAction Where) {
+  const TMouseAction Before = MouseWhere;
+  MouseWhere = Where;
+  if (FHotTrack && Where != Before && std::max(Where, Before) >= mwScrollH) Repaint();  // a bar part turns hot or cold
+}
+
+void TDImage::EndMouseAction() {
+  if (MouseAction == mwNone) return;
+  const bool Redraw = MouseAction != mwScroll;
+  MouseAction = mwNone;
+  if (Redraw) Repaint();
+}
+
+void TDImage::hideEvent(QHideEvent* Event) {
+  EndMouseAction();
+  TDWinControl::hideEvent(Event);
+}
+
+void TDImage::focusOutEvent(QFocusEvent* Event) {
+  EndMouseAction();  // a popup, another window or another control took the mouse and keys
+  TDWinControl::focusOutEvent(Event);
 }
 
 void TDImage::contextMenuEvent(QContextMenuEvent* Event) {

@@ -136,9 +136,17 @@ protected:
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
   void contextMenuEvent(QContextMenuEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
 
 private:
+  // The zoom the fit mode asks for at the present size, 0 when there is nothing to fit.
+  double FittingZoom(TDisplayMode Mode) const;
   void ApplyDisplayMode();
+  // The region under the mouse; a bar part drawn hot or cold changes with it.
+  void SetMouseWhere(TMouseAction Where);
+  // Ends a running mouse action (drag, slider or repeat).
+  void EndMouseAction();
   void PrepareVisiblePart(double Z, double PX, double PY);
   void DrawUserBitmap();
   void DrawScrollBars();

@@ -166,9 +166,11 @@ TEST_F(DImageTest, TheRepeatEndsWhenTheControlHidesOrLosesTheMouse) {
   Other.move(0, 210);
   Window.resize(300, 240);
   Window.show();
-  QApplication::setActiveWindow(&Window);
-  const std::function<void()> TakeAway[] = {[&] { Window.hide(); }, [&] { Image.hide(); }, [&] { Other.setFocus(); }};
+  Window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+  const std::function<void()> TakeAway[] = {[&] { Other.setFocus(); }, [&] { Image.hide(); }, [&] { Window.hide(); }};
   for (const auto& Take : TakeAway) {
+    SCOPED_TRACE(&Take - TakeAway);
     Window.show();
     Image.show();
     Image.ScrollTo(0, 0);
@@ -214,12 +216,13 @@ TEST_F(DImageTest, ScrollBarPartsShowTheirMarksAndTrackTheMouse) {
   Content(3000, 3000);
   Image.ScrollTo(1000, 1000);
   const QPalette& Pal = Image.palette();
-  const QColor Face = Pal.color(QPalette::Button), Arrow = Pal.color(QPalette::ButtonText);
+  const QRgb Face = Pal.color(QPalette::Button).rgb(), Arrow = Pal.color(QPalette::ButtonText).rgb(),
+             Shadow = Pal.color(QPalette::Shadow).rgb();
   ASSERT_NE(Face, Pal.color(QPalette::Midlight));
   struct Part {
     TMouseAction Region;
     QRect Area;
-    QColor Mark;  // at the centre
+    QRgb Mark;  // at the centre
   };
   const int Bottom = 200 - h, Right = 300 - v;
   const Part Parts[] = {
@@ -227,23 +230,25 @@ TEST_F(DImageTest, ScrollBarPartsShowTheirMarksAndTrackTheMouse) {
       {mwScrollHU, QRect(Image.ScrollBarHWidth - v, Bottom, v, h), Arrow},
       {mwScrollVD, QRect(Right, 0, v, h), Arrow},
       {mwScrollVU, QRect(Right, Image.ScrollBarVHeight - h, v, h), Arrow},
-      {mwScrollH, QRect(Image.SliderHX1, Bottom, Image.SliderHX2 - Image.SliderHX1 + 1, h), Pal.color(QPalette::Shadow)},
-      {mwScrollV, QRect(Right, Image.SliderVY1, v, Image.SliderVY2 - Image.SliderVY1 + 1), Pal.color(QPalette::Shadow)}};
+      {mwScrollH, QRect(Image.SliderHX1, Bottom, Image.SliderHX2 - Image.SliderHX1 + 1, h), Shadow},
+      {mwScrollV, QRect(Right, Image.SliderVY1, v, Image.SliderVY2 - Image.SliderVY1 + 1), Shadow}};
   for (const Part& Each : Parts) {
     SCOPED_TRACE(int(Each.Region));
     const QPoint Centre = Each.Area.center(), Inner = Each.Area.topLeft() + QPoint(2, 2);
     ASSERT_EQ(Image.HitTest(Centre.x(), Centre.y()), Each.Region);
     Hover(QPoint(50, 50));
     QImage Shot = Image.grab().toImage();
-    const QColor Plain = Shot.pixelColor(Inner);
-    EXPECT_EQ(Shot.pixelColor(Centre), Each.Mark);
-    if (Each.Mark == Arrow) EXPECT_EQ(Plain, Face);
+    const QRgb Plain = Shot.pixel(Inner);
+    EXPECT_EQ(Shot.pixel(Centre), Each.Mark);
+    if (Each.Mark == Arrow) {
+      EXPECT_EQ(Plain, Face);
+    }
     Hover(Centre);
     Shot = Image.grab().toImage();
-    EXPECT_EQ(Shot.pixelColor(Centre), Each.Mark);
-    EXPECT_NE(Shot.pixelColor(Inner), Plain);  // hot
+    EXPECT_EQ(Shot.pixel(Centre), Each.Mark);
+    EXPECT_NE(Shot.pixel(Inner), Plain);  // hot
     Image.SetHotTrack(false);
-    EXPECT_EQ(Image.grab().toImage().pixelColor(Inner), Plain);
+    EXPECT_EQ(Image.grab().toImage().pixel(Inner), Plain);
     Image.SetHotTrack(true);
   }
 }
