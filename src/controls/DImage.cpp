@@ -459,6 +459,7 @@ void TDImage::DrawScrollBars() {
     else
       Arrow << QPointF(C.x(), C.y() + (TowardsStart ? -S : S)) << QPointF(C.x() - S, C.y() + (TowardsStart ? S : -S))
             << QPointF(C.x() + S, C.y() + (TowardsStart ? S : -S));
+    Painter.setPen(Pal.color(QPalette::ButtonText));
     Painter.setBrush(Pal.color(QPalette::ButtonText));
     Painter.drawPolygon(Arrow);
   };
