@@ -67,7 +67,6 @@ TDImage::TDImage(QWidget* Parent) : TDWinControl(Parent) {
 }
 
 TDImage::~TDImage() {
-  MouseAction = mwNone;
   SmallerBitmap = nullptr;
   FUserBitmap = nullptr;
 }
