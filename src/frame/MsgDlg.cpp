@@ -54,7 +54,7 @@ QString PlainText(const TIgnore& Record) { return Text(ReplaceParams(Record.Text
 class TDialogPresenter final : public TMessagePresenter {
 public:
   bool Visible() const override { return FShowing; }
-  size_t Present(size_t ActItem) override {
+  void Present(size_t ActItem) override {
     TfMsgDlg Dialog;
     FShowing = true;
     Dialog.ShowRecord(ActItem);
@@ -66,7 +66,6 @@ public:
     else
       Dialog.exec();
     FShowing = false;
-    return Dialog.ActItem();
   }
 
 private:

@@ -50,6 +50,7 @@ public:
   void Timer1Timer();
   // Milliseconds since the last activity; tests move the activity back.
   void SetIdleFor(qint64 Milliseconds);
+  QMargins AssumedFrame() const { return {0, 0, frameGeometry().width() - width(), 0}; }
 
   void ButtonLeftClick();
   void ButtonRightClick();
