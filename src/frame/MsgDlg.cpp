@@ -243,11 +243,11 @@ void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
 void TfMsgDlg::StartCountdown() {
   Activity();
   Timer1->start();
-  for (TDButton* Button : FButtons)
-    if (Button->isVisible() && Button->isEnabled()) {
-      Button->setFocus();
-      break;
-    }
+}
+
+void TfMsgDlg::FocusFirstAnswer() {
+  if (!FButtons.isEmpty() && FButtons.first()->isVisibleTo(this) && FButtons.first()->isEnabled())
+    FButtons.first()->setFocus();
 }
 
 void TfMsgDlg::Activity() {
@@ -292,7 +292,8 @@ void TfMsgDlg::EditIndexChange() {
   try {
     const int32_t Number = IntegerFromText(EditIndex->text().toStdString(), true, 1, int32_t(FActItem) + 1,
                                            int32_t(MessageHistory.size()), 1, nullptr);
-    ShowRecord(size_t(Number) - 1);
+    // An emptied field reads as the current number: the user is still typing.
+    if (size_t(Number) - 1 != FActItem) ShowRecord(size_t(Number) - 1);
   } catch (const EConvertError& Error) {
     ShowErrorBox(Text(Error.what()));  // the shown record stays
   }
@@ -310,6 +311,7 @@ void TfMsgDlg::AnswerClick(int Index) {
   if (AnswerRecord(FActItem, Index, ButtonAll->Down(), FShiftDown)) {
     ShowRecord(size_t(OldestUnanswered()));
     StartCountdown();
+    FocusFirstAnswer();
   } else {
     done(QDialog::Accepted);
   }
@@ -336,8 +338,13 @@ bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event) {
       if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Shift) SetShiftDown(Event->type() == QEvent::KeyPress);
       break;
     case QEvent::MouseButtonPress:
-      // A click on the countdown stops it for this showing.
-      if (Watched == LabelTimeLeft || Watched == PanelTimeLeft) Timer1->stop();
+    case QEvent::MouseButtonDblClick:
+      // A click on the countdown stops it for this showing; it must not reach the background,
+      // which would switch the message's closing off for good.
+      if (Watched == LabelTimeLeft || Watched == PanelTimeLeft) {
+        Timer1->stop();
+        return true;
+      }
       break;
     default: break;
   }
@@ -352,7 +359,8 @@ void TfMsgDlg::keyPressEvent(QKeyEvent* Event) {
     if (!Shown.isEmpty()) Shown.last()->Click();  // the cancel button
     return;
   }
-  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && !focusWidget()->inherits("TDButton")) {
+  const QWidget* Focus = focusWidget();
+  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && !(Focus && Focus->inherits("TDButton"))) {
     if (!Shown.isEmpty()) Shown.first()->Click();  // the default button
     return;
   }
@@ -366,6 +374,11 @@ void TfMsgDlg::mousePressEvent(QMouseEvent* Event) {
     Timer1Timer();
   }
   QDialog::mousePressEvent(Event);
+}
+
+void TfMsgDlg::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  FocusFirstAnswer();
 }
 
 void TfMsgDlg::hideEvent(QHideEvent* Event) {

@@ -66,10 +66,13 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
 
 private:
   void Activity();
+  // The default answer takes the keyboard, so Enter and Space answer.
+  void FocusFirstAnswer();
   void LayoutRecord(const TIgnore& Record);
   qint64 RemainingMs() const;
 
