@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
+#include <QtMath>
 
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
@@ -26,6 +27,13 @@ namespace {
 constexpr int MemoLeft = 160;
 constexpr int Margin = 8;
 constexpr int CountdownTickMs = 200;
+constexpr int ButtonHeight = 23;
+// Room left above and below the text box when its height is limited to the work area.
+constexpr int RoomAroundText = 128;
+// Rounding of glyph positions and the text cursor, so that the widest line never wraps.
+constexpr int TextSlack = 2;
+// Stands in for the window manager's frame until a window has been shown.
+constexpr QMargins TypicalFrame{8, 32, 8, 8};
 
 THook<void(TfMsgDlg&)> Runner;
 THook<void()> Terminate;
@@ -47,8 +55,68 @@ QIcon LevelIcon(TMessageLevel Level) {
   }
 }
 
-// The plain text of a record as shown: parameters in single quotes.
-QString PlainText(const TIgnore& Record) { return Text(ReplaceParams(Record.Text, Record.Param)); }
+// A piece of the shown text: the message's own characters, or parameter number Param (0-based)
+// in single quotes, which is drawn bold.
+struct TTextRun {
+  QString Text;
+  int Param = -1;
+};
+
+// Placeholders without a parameter stay as they are.
+QVector<TTextRun> TextRuns(const TIgnore& Record) {
+  const QString Source = Text(Record.Text);
+  QVector<TTextRun> Runs{{}};
+  for (qsizetype i = 0; i < Source.size(); ++i) {
+    if (Source[i] == '%' && i + 1 < Source.size() && Source[i + 1].isDigit()) {
+      qsizetype End = i + 1;
+      while (End < Source.size() && Source[End].isDigit() && End - i <= 9) ++End;
+      const int Number = Source.mid(i + 1, End - i - 1).toInt();
+      if (Number >= 1 && size_t(Number) <= Record.Param.size()) {
+        Runs.append({"'" + Text(Record.Param[Number - 1]) + "'", Number - 1});
+        Runs.append(TTextRun{});
+        i = End - 1;
+        continue;
+      }
+    }
+    Runs.last().Text += Source[i];
+  }
+  return Runs;
+}
+
+// The width of the widest line in pixels, and the number of lines, with the parameters measured
+// in the bold font they are drawn in.
+struct TTextExtent {
+  int Width = 0;
+  int Lines = 1;
+};
+TTextExtent MeasureText(const QVector<TTextRun>& Runs, const QFont& Font) {
+  QFont Bold(Font);
+  Bold.setBold(true);
+  const QFontMetricsF Regular(Font), Strong(Bold);
+  TTextExtent Extent;
+  qreal Line = 0, Widest = 0;
+  for (const TTextRun& Run : Runs) {
+    const QStringList Parts = Run.Text.split('\n');
+    for (qsizetype p = 0; p < Parts.size(); ++p) {
+      if (p > 0) {
+        Widest = std::max(Widest, Line);
+        Line = 0;
+        ++Extent.Lines;
+      }
+      Line += (Run.Param < 0 ? Regular : Strong).horizontalAdvance(Parts[p]);
+    }
+  }
+  Extent.Width = qCeil(std::max(Widest, Line));
+  return Extent;
+}
+
+// The frame that the window manager put around a shown window; empty while it is not known.
+QMargins WindowFrame(const QWidget* Window) {
+  if (!Window || !Window->isVisible()) return {};
+  const QRect Outer = Window->frameGeometry(), Inner = Window->geometry();
+  return {Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+          Outer.bottom() - Inner.bottom()};
+}
 
 // The dialog behind the reports; one showing at a time.
 class TDialogPresenter final : public TMessagePresenter {
@@ -142,23 +210,12 @@ QColor TfMsgDlg::ParameterColour(int Index, const QColor& TextColour) {
 }
 
 QString TfMsgDlg::MessageHtml(const TIgnore& Record, const QColor& TextColour) {
-  const QString Source = Text(Record.Text);
+  const auto Escaped = [](const QString& Plain) { return Plain.toHtmlEscaped().replace('\n', "<br>"); };
   QString Html;
-  for (qsizetype i = 0; i < Source.size(); ++i) {
-    if (Source[i] == '%' && i + 1 < Source.size() && Source[i + 1].isDigit()) {
-      qsizetype End = i + 1;
-      while (End < Source.size() && Source[End].isDigit() && End - i <= 9) ++End;
-      const int Number = Source.mid(i + 1, End - i - 1).toInt();
-      if (Number >= 1 && size_t(Number) <= Record.Param.size()) {
-        const QString Quoted = "'" + Text(Record.Param[Number - 1]) + "'";
-        Html += QString("<b><span style=\"color:%1\">%2</span></b>")
-                    .arg(ParameterColour(Number - 1, TextColour).name(), Quoted.toHtmlEscaped());
-        i = End - 1;
-        continue;
-      }
-    }
-    Html += Source[i] == '\n' ? QString("<br>") : QString(Source[i]).toHtmlEscaped();
-  }
+  for (const TTextRun& Run : TextRuns(Record))
+    Html += Run.Param < 0 ? Escaped(Run.Text)
+                          : QString("<b><span style=\"color:%1\">%2</span></b>")
+                                .arg(ParameterColour(Run.Param, TextColour).name(), Escaped(Run.Text));
   return Html;
 }
 
@@ -180,9 +237,8 @@ void TfMsgDlg::ShowRecord(size_t Index) {
   Timer1Timer();
 }
 
-void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
-  const QFontMetrics Metrics(font());
-  // Answer buttons, reused between records.
+void TfMsgDlg::SetUpButtons(const TIgnore& Record) {
+  // Reused between records.
   while (FButtons.size() < qsizetype(Record.Buttons.size())) {
     auto* Button = new TDButton(this);
     const int Index = FButtons.size();
@@ -192,7 +248,7 @@ void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
     connect(Button, &TDButton::Clicked, this, [this, Index] { AnswerClick(Index); });
     FButtons.append(Button);
   }
-  int ButtonsWidth = 0;
+  const QFontMetrics Metrics(font());
   for (qsizetype i = 0; i < FButtons.size(); ++i) {
     TDButton* Button = FButtons[i];
     const bool Used = i < qsizetype(Record.Buttons.size());
@@ -201,43 +257,88 @@ void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
     const QString Caption = Text(Record.Buttons[i]);
     const int CaptionWidth = Metrics.horizontalAdvance(QString(Caption).remove('&'));
     Button->SetCaption(Caption);
-    Button->resize(CaptionWidth > 70 ? CaptionWidth + 10 : 81, 23);
+    Button->resize(CaptionWidth > 70 ? CaptionWidth + 10 : 81, ButtonHeight);
     Button->SetDown(Record.Res == i);
     Button->setEnabled(Record.Res < 0);
-    ButtonsWidth += Button->width() + Margin;
   }
   ButtonAll->setEnabled(Record.Res < 0);
   ButtonAll->SetDown(Record.Ignore != iaNone);
+}
 
+QVector<QRect> TfMsgDlg::ButtonPlaces(qsizetype Count, int Width, int Top) const {
+  // The row runs from the text box's left edge, right of "Use Answer for All", to the margin at
+  // the right edge; an answer that does not fit starts a new row below.
+  const int Area = std::max(1, Width - MemoLeft);
+  QVector<QRect> Places;
+  qsizetype RowStart = 0;
+  int RowWidth = 0, RowTop = Top;
+  const auto AlignRight = [&] {
+    for (qsizetype i = RowStart; i < Places.size(); ++i) Places[i].translate(Area - RowWidth, 0);
+  };
+  for (qsizetype i = 0; i < Count; ++i) {
+    const int ButtonWidth = std::max(1, std::min(FButtons[i]->width(), Area - Margin));
+    if (RowWidth > 0 && RowWidth + ButtonWidth + Margin > Area) {
+      AlignRight();
+      RowStart = i;
+      RowWidth = 0;
+      RowTop += ButtonHeight + Margin;
+    }
+    Places.append(QRect(MemoLeft + RowWidth, RowTop, ButtonWidth, ButtonHeight));
+    RowWidth += ButtonWidth + Margin;
+  }
+  AlignRight();
+  return Places;
+}
+
+QMargins TfMsgDlg::ExpectedFrame() const {
+  // A window manager tells a window's frame only once it is on screen: before that, the frame of
+  // the main window or a typical one stands in.
+  for (const QWidget* Window : std::initializer_list<const QWidget*>{this, ProgramMainWindow()})
+    if (const QMargins Frame = WindowFrame(Window); !Frame.isNull()) return Frame;
+  return TypicalFrame;
+}
+
+void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
+  SetUpButtons(Record);
+  const qsizetype Count = qsizetype(Record.Buttons.size());
+  FFrame = ExpectedFrame();
   const QRect Work = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                       : QRect(0, 0, 1024, 768);
-  const int BorderWidth = std::max(0, frameGeometry().width() - width());
-  const int BorderHeight = std::max(0, frameGeometry().height() - height());
-  int Width = PanelCreated->geometry().right() + 1 + Margin;
-  const QStringList Lines = PlainText(Record).split('\n');
-  for (const QString& Line : Lines) Width = std::max(Width, Metrics.horizontalAdvance(Line) + MemoLeft + 12);
-  Width = std::max(Width, MemoLeft + ButtonsWidth);
-  Width = std::min<int>(Width, Work.width() - 2 * BorderWidth);
+  const int MaxWidth = Work.width() - FFrame.left() - FFrame.right();
+  const int MaxHeight = Work.height() - FFrame.top() - FFrame.bottom();
 
-  const int LineHeight = Metrics.lineSpacing();
-  int MemoHeight = std::max<int>(3, Lines.size() + 1) * LineHeight + 6;
-  const int Limit = std::max(1, (Work.height() - 2 * BorderHeight - 128) / Metrics.height()) * LineHeight + 6;
+  // The text box holds its frame and document margins around the text.
+  const int TextBoxChrome = 2 * MemoMsg->frameWidth() + 2 * qCeil(MemoMsg->document()->documentMargin());
+  const TTextExtent Extent = MeasureText(TextRuns(Record), MemoMsg->font());
+  int ButtonsWidth = 0;
+  for (qsizetype i = 0; i < Count; ++i) ButtonsWidth += FButtons[i]->width() + Margin;
+  int Width = std::max({PanelCreated->geometry().right() + 1 + Margin,
+                        MemoLeft + Extent.Width + TextSlack + TextBoxChrome + Margin, MemoLeft + ButtonsWidth});
+  Width = std::min(Width, MaxWidth);
+
+  QFont Bold(MemoMsg->font());
+  Bold.setBold(true);
+  const QFontMetrics Metrics(MemoMsg->font());
+  const int LineHeight = std::max(Metrics.lineSpacing(), QFontMetrics(Bold).lineSpacing());
+  const int ExtraButtonRows = ButtonPlaces(Count, Width, 0).value(Count - 1).top();
+  const int Room = MaxHeight - RoomAroundText - ExtraButtonRows;
+  const int Limit = std::max(1, Room / Metrics.height()) * LineHeight + TextBoxChrome;
+  int MemoHeight = std::max(3, Extent.Lines + 1) * LineHeight + TextBoxChrome;
   const bool Scrolls = MemoHeight > Limit;
   if (Scrolls) {
     MemoHeight = Limit;
-    Width += 20;
+    const int BarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MemoMsg);
+    Width = std::min(Width + std::max(20, BarWidth), MaxWidth);
   }
   MemoMsg->setVerticalScrollBarPolicy(Scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
   MemoMsg->setGeometry(MemoLeft, 48, Width - MemoLeft - Margin, MemoHeight);
 
   const int RowTop = 48 + MemoHeight + Margin;
-  int X = Width - ButtonsWidth;
-  for (qsizetype i = 0; i < qsizetype(Record.Buttons.size()); ++i) {
-    FButtons[i]->move(X, RowTop);
-    X += FButtons[i]->width() + Margin;
-  }
+  const QVector<QRect> Places = ButtonPlaces(Count, Width, RowTop);
+  for (qsizetype i = 0; i < Count; ++i) FButtons[i]->setGeometry(Places[i]);
   ButtonAll->move(8, RowTop);
-  setFixedSize(Width, RowTop + 31);
+  const int Bottom = Places.isEmpty() ? RowTop + ButtonHeight : Places.last().bottom() + 1;
+  setFixedSize(Width, Bottom + Margin);
 }
 
 void TfMsgDlg::StartCountdown() {

@@ -285,11 +285,12 @@ TEST_F(MsgDlgTest, TheTextFitsItsBoxWithoutWrappingOrScrolling) {
     TStrings Params;
     int Lines;
   };
-  const std::string Wide(60, 'W');
+  // Wider than the rest of the dialog, narrower than the screen, and much wider in bold.
+  const std::string Wide = "/home/bench/measurements/resistor_network_of_the_second_board.txt";
   const TCase Cases[] = {
       {"Cannot write %1 now", {Wide}, 1},  // the bold parameter sets the width
       {"The first line\nthe second line\nand a third line that is the longest of the three by far", {}, 3},
-      {"%1\n%2\n%3", {Wide, Wide + "W", Wide}, 3},
+      {"%1\n%2\n%3", {Wide, Wide + "x", Wide}, 3},
   };
   for (const TCase& Case : Cases) {
     OnShow([&](TfMsgDlg& Dialog) {
