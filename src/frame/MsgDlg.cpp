@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -10,6 +12,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QtMath>
 
@@ -30,8 +36,6 @@ constexpr int CountdownTickMs = 200;
 constexpr int ButtonHeight = 23;
 // Room left above and below the text box when its height is limited to the work area.
 constexpr int RoomAroundText = 128;
-// Rounding of glyph positions and the text cursor, so that the widest line never wraps.
-constexpr int TextSlack = 2;
 // Stands in for the window manager's frame until a window has been shown.
 constexpr QMargins TypicalFrame{8, 32, 8, 8};
 
@@ -83,31 +87,24 @@ QVector<TTextRun> TextRuns(const TIgnore& Record) {
   return Runs;
 }
 
-// The width of the widest line in pixels, and the number of lines, with the parameters measured
-// in the bold font they are drawn in.
-struct TTextExtent {
-  int Width = 0;
+// The shown text laid out as a text box of the given inner width lays it out (-1: unwrapped), so
+// that the box is sized by what it draws: bold parameters, document margins, the cursor.
+struct TLaidOutText {
+  qreal Width = 0;   // the widest line with the document margins
+  qreal Height = 0;  // all lines with the document margins
   int Lines = 1;
 };
-TTextExtent MeasureText(const QVector<TTextRun>& Runs, const QFont& Font) {
-  QFont Bold(Font);
-  Bold.setBold(true);
-  const QFontMetricsF Regular(Font), Strong(Bold);
-  TTextExtent Extent;
-  qreal Line = 0, Widest = 0;
-  for (const TTextRun& Run : Runs) {
-    const QStringList Parts = Run.Text.split('\n');
-    for (qsizetype p = 0; p < Parts.size(); ++p) {
-      if (p > 0) {
-        Widest = std::max(Widest, Line);
-        Line = 0;
-        ++Extent.Lines;
-      }
-      Line += (Run.Param < 0 ? Regular : Strong).horizontalAdvance(Parts[p]);
-    }
+TLaidOutText LayOutText(const QTextDocument& Shown, qreal Width) {
+  const std::unique_ptr<QTextDocument> Document(Shown.clone());
+  Document->setDefaultFont(Shown.defaultFont());
+  Document->setDocumentMargin(Shown.documentMargin());
+  Document->setTextWidth(Width);
+  int Lines = 0;
+  for (QTextBlock Block = Document->begin(); Block.isValid(); Block = Block.next()) {
+    Document->documentLayout()->blockBoundingRect(Block);  // lays the block out
+    Lines += Block.layout()->lineCount();
   }
-  Extent.Width = qCeil(std::max(Widest, Line));
-  return Extent;
+  return {Document->idealWidth(), Document->size().height(), std::max(1, Lines)};
 }
 
 // The frame that the window manager put around a shown window; empty while it is not known.
@@ -307,23 +304,24 @@ void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
   const int MaxWidth = Work.width() - FFrame.left() - FFrame.right();
   const int MaxHeight = Work.height() - FFrame.top() - FFrame.bottom();
 
-  // The text box holds its frame and document margins around the text.
-  const int TextBoxChrome = 2 * MemoMsg->frameWidth() + 2 * qCeil(MemoMsg->document()->documentMargin());
-  const TTextExtent Extent = MeasureText(TextRuns(Record), MemoMsg->font());
+  // The text box holds its frame around the document.
+  const int BoxFrame = 2 * MemoMsg->frameWidth();
+  const QTextDocument& Shown = *MemoMsg->document();
   int ButtonsWidth = 0;
   for (qsizetype i = 0; i < Count; ++i) ButtonsWidth += FButtons[i]->width() + Margin;
   int Width = std::max({PanelCreated->geometry().right() + 1 + Margin,
-                        MemoLeft + Extent.Width + TextSlack + TextBoxChrome + Margin, MemoLeft + ButtonsWidth});
+                        MemoLeft + qCeil(LayOutText(Shown, -1).Width) + BoxFrame + Margin, MemoLeft + ButtonsWidth});
   Width = std::min(Width, MaxWidth);
 
-  QFont Bold(MemoMsg->font());
-  Bold.setBold(true);
-  const QFontMetrics Metrics(MemoMsg->font());
-  const int LineHeight = std::max(Metrics.lineSpacing(), QFontMetrics(Bold).lineSpacing());
+  // A line wider than the screen wraps; the box shows every line it wraps into, and one more.
+  const TLaidOutText Laid = LayOutText(Shown, Width - MemoLeft - Margin - BoxFrame);
+  const qreal Margins = 2 * Shown.documentMargin();
+  const qreal LineHeight = (Laid.Height - Margins) / Laid.Lines;
+  const auto BoxHeight = [&](int Lines) { return qCeil(Lines * LineHeight + Margins) + BoxFrame; };
   const int ExtraButtonRows = ButtonPlaces(Count, Width, 0).value(Count - 1).top();
   const int Room = MaxHeight - RoomAroundText - ExtraButtonRows;
-  const int Limit = std::max(1, Room / Metrics.height()) * LineHeight + TextBoxChrome;
-  int MemoHeight = std::max(3, Extent.Lines + 1) * LineHeight + TextBoxChrome;
+  const int Limit = BoxHeight(std::max(1, Room / QFontMetrics(MemoMsg->font()).height()));
+  int MemoHeight = BoxHeight(std::max(3, Laid.Lines + 1));
   const bool Scrolls = MemoHeight > Limit;
   if (Scrolls) {
     MemoHeight = Limit;

@@ -283,7 +283,7 @@ TEST_F(MsgDlgTest, TheTextFitsItsBoxWithoutWrappingOrScrolling) {
   struct TCase {
     std::string Text;
     TStrings Params;
-    int Lines;
+    int Lines;  // 0: wraps at the edge of the screen
   };
   // Wider than the rest of the dialog, narrower than the screen, and much wider in bold.
   const std::string Wide = "/home/bench/measurements/resistor_network_of_the_second_board.txt";
@@ -291,11 +291,12 @@ TEST_F(MsgDlgTest, TheTextFitsItsBoxWithoutWrappingOrScrolling) {
       {"Cannot write %1 now", {Wide}, 1},  // the bold parameter sets the width
       {"The first line\nthe second line\nand a third line that is the longest of the three by far", {}, 3},
       {"%1\n%2\n%3", {Wide, Wide + "x", Wide}, 3},
+      {std::string(60, 'x') + " " + std::string(200, 'y'), {}, 0},
   };
   for (const TCase& Case : Cases) {
     OnShow([&](TfMsgDlg& Dialog) {
       QTextDocument* Document = Dialog.MemoMsg->document();
-      EXPECT_EQ(ShownLines(*Document), Case.Lines) << Case.Text;
+      if (Case.Lines > 0) EXPECT_EQ(ShownLines(*Document), Case.Lines) << Case.Text;
       EXPECT_LE(Document->size().height(), Dialog.MemoMsg->viewport()->height()) << Case.Text;
       EXPECT_FALSE(Dialog.MemoMsg->verticalScrollBar()->isVisible()) << Case.Text;
       EXPECT_FALSE(Dialog.MemoMsg->horizontalScrollBar()->isVisible()) << Case.Text;
