@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -11,11 +12,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
-#include <QTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
-#include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QtMath>
 
@@ -69,7 +69,7 @@ struct TTextRun {
 // Placeholders without a parameter stay as they are.
 QVector<TTextRun> TextRuns(const TIgnore& Record) {
   const QString Source = Text(Record.Text);
-  QVector<TTextRun> Runs{{}};
+  QVector<TTextRun> Runs(1);
   for (qsizetype i = 0; i < Source.size(); ++i) {
     if (Source[i] == '%' && i + 1 < Source.size() && Source[i + 1].isDigit()) {
       qsizetype End = i + 1;
@@ -409,7 +409,7 @@ void TfMsgDlg::AnswerClick(int Index) {
   if (FActItem >= MessageHistory.size()) return;
   if (AnswerRecord(FActItem, Index, ButtonAll->Down(), FShiftDown)) {
     ShowRecord(size_t(OldestUnanswered()));
-    StartCountdown();
+    Activity();  // the countdown goes on, unless it was stopped for this showing
     FocusFirstAnswer();
   } else {
     done(QDialog::Accepted);

@@ -341,13 +341,17 @@ TEST_F(MsgDlgTest, ClickingTheCountdownStopsItForThisShowingOnly) {
   for (TDLabel* TfMsgDlg::*Label : {&TfMsgDlg::LabelTimeLeft, &TfMsgDlg::PanelTimeLeft}) {
     MessageHistory.clear();
     OnShow([Label](TfMsgDlg& Dialog) {
+      ShowMessageDialog("Queued", {}, false, mlWarning, {"OK"});
       ASSERT_TRUE(Dialog.Timer1->isActive());
       QTest::mouseClick(Dialog.*Label, Qt::LeftButton);
+      QTest::mouseDClick(Dialog.*Label, Qt::LeftButton);
       EXPECT_FALSE(Dialog.Timer1->isActive());
+      QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);  // on to the queued record
+      EXPECT_FALSE(Dialog.Timer1->isActive());  // still stopped for the rest of this showing
       Dialog.close();
     });
     ReportWarning("Look");
-    EXPECT_EQ(MessageHistory[0].TimeLeft, MessageTimeLeft) << (Label == &TfMsgDlg::LabelTimeLeft);
+    EXPECT_EQ(MessageHistory[1].TimeLeft, MessageTimeLeft) << (Label == &TfMsgDlg::LabelTimeLeft);
     OnShow([](TfMsgDlg& Dialog) {  // the next showing counts down again
       EXPECT_TRUE(Dialog.Timer1->isActive());
       Dialog.SetIdleFor(15001);
