@@ -16,9 +16,11 @@ constexpr int MaxRepeatedRetries = 3;
 int64_t LastReused = -1;
 int ReuseCount = 0;
 
+// The answer given to the record itself; the user may have paged elsewhere or answered other
+// records in the same showing.
 int ShowAndAnswer(size_t ActItem) {
-  const size_t Shown = Presenter->Present(ActItem);
-  return Shown < MessageHistory.size() ? MessageHistory[Shown].Res : -1;
+  Presenter->Present(ActItem);
+  return MessageHistory[ActItem].Res;
 }
 
 // The answer remembered for an identical question, or -1 after too many repeated retries.
@@ -112,7 +114,7 @@ void ShowMessageHistory() {
     ReportInformation("No message found.");
     return;
   }
-  if (Presenter && !Presenter->Visible()) ShowAndAnswer(MessageHistory.size() - 1);
+  if (Presenter && !Presenter->Visible()) Presenter->Present(MessageHistory.size() - 1);
 }
 
 TDialogButton MessageDialog(const std::string& Text, const TStrings& Params, TMessageLevel Level, TDialogButtons Buttons) {

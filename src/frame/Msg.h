@@ -71,13 +71,13 @@ int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retr
 void ShowMessageHistory();
 
 // The dialog as the core sees it: shows the history from a record and returns when it closes.
-// The window installs it; without one, nothing is shown and nothing is answered.
+// The window installs it; without one, nothing is shown and nothing is answered. A question's
+// answer is the one stored in its own record, whatever record the dialog shows when it closes.
 class TMessagePresenter {
 public:
   virtual ~TMessagePresenter() = default;
   virtual bool Visible() const = 0;
-  // Returns the record shown when the dialog closed.
-  virtual size_t Present(size_t ActItem) = 0;
+  virtual void Present(size_t ActItem) = 0;
 };
 TMessagePresenter* SetMessagePresenter(TMessagePresenter* Presenter);
 

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <memory>
+
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -9,8 +12,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
 
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
@@ -26,6 +33,11 @@ namespace {
 constexpr int MemoLeft = 160;
 constexpr int Margin = 8;
 constexpr int CountdownTickMs = 200;
+constexpr int ButtonHeight = 23;
+// Room left above and below the text box when its height is limited to the work area.
+constexpr int RoomAroundText = 128;
+// Stands in for the window manager's frame until a window has been shown.
+constexpr QMargins TypicalFrame{8, 32, 8, 8};
 
 THook<void(TfMsgDlg&)> Runner;
 THook<void()> Terminate;
@@ -47,14 +59,67 @@ QIcon LevelIcon(TMessageLevel Level) {
   }
 }
 
-// The plain text of a record as shown: parameters in single quotes.
-QString PlainText(const TIgnore& Record) { return Text(ReplaceParams(Record.Text, Record.Param)); }
+// A piece of the shown text: the message's own characters, or parameter number Param (0-based)
+// in single quotes, which is drawn bold.
+struct TTextRun {
+  QString Text;
+  int Param = -1;
+};
+
+// Placeholders without a parameter stay as they are.
+QVector<TTextRun> TextRuns(const TIgnore& Record) {
+  const QString Source = Text(Record.Text);
+  QVector<TTextRun> Runs(1);
+  for (qsizetype i = 0; i < Source.size(); ++i) {
+    if (Source[i] == '%' && i + 1 < Source.size() && Source[i + 1].isDigit()) {
+      qsizetype End = i + 1;
+      while (End < Source.size() && Source[End].isDigit() && End - i <= 9) ++End;
+      const int Number = Source.mid(i + 1, End - i - 1).toInt();
+      if (Number >= 1 && size_t(Number) <= Record.Param.size()) {
+        Runs.append({"'" + Text(Record.Param[Number - 1]) + "'", Number - 1});
+        Runs.append(TTextRun{});
+        i = End - 1;
+        continue;
+      }
+    }
+    Runs.last().Text += Source[i];
+  }
+  return Runs;
+}
+
+// The shown text laid out as a text box of the given inner width lays it out (-1: unwrapped), so
+// that the box is sized by what it draws: bold parameters, document margins, the cursor.
+struct TLaidOutText {
+  qreal Width = 0;   // the widest line with the document margins
+  qreal Height = 0;  // all lines with the document margins
+  int Lines = 1;
+};
+TLaidOutText LayOutText(const QTextDocument& Shown, qreal Width) {
+  const std::unique_ptr<QTextDocument> Document(Shown.clone());
+  Document->setDefaultFont(Shown.defaultFont());
+  Document->setDocumentMargin(Shown.documentMargin());
+  Document->setTextWidth(Width);
+  int Lines = 0;
+  for (QTextBlock Block = Document->begin(); Block.isValid(); Block = Block.next()) {
+    Document->documentLayout()->blockBoundingRect(Block);  // lays the block out
+    Lines += Block.layout()->lineCount();
+  }
+  return {Document->idealWidth(), Document->size().height(), std::max(1, Lines)};
+}
+
+// The frame that the window manager put around a shown window; empty while it is not known.
+QMargins WindowFrame(const QWidget* Window) {
+  if (!Window || !Window->isVisible()) return {};
+  const QRect Outer = Window->frameGeometry(), Inner = Window->geometry();
+  return {Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+          Outer.bottom() - Inner.bottom()};
+}
 
 // The dialog behind the reports; one showing at a time.
 class TDialogPresenter final : public TMessagePresenter {
 public:
   bool Visible() const override { return FShowing; }
-  size_t Present(size_t ActItem) override {
+  void Present(size_t ActItem) override {
     TfMsgDlg Dialog;
     FShowing = true;
     Dialog.ShowRecord(ActItem);
@@ -66,7 +131,6 @@ public:
     else
       Dialog.exec();
     FShowing = false;
-    return Dialog.ActItem();
   }
 
 private:
@@ -143,23 +207,12 @@ QColor TfMsgDlg::ParameterColour(int Index, const QColor& TextColour) {
 }
 
 QString TfMsgDlg::MessageHtml(const TIgnore& Record, const QColor& TextColour) {
-  const QString Source = Text(Record.Text);
+  const auto Escaped = [](const QString& Plain) { return Plain.toHtmlEscaped().replace('\n', "<br>"); };
   QString Html;
-  for (qsizetype i = 0; i < Source.size(); ++i) {
-    if (Source[i] == '%' && i + 1 < Source.size() && Source[i + 1].isDigit()) {
-      qsizetype End = i + 1;
-      while (End < Source.size() && Source[End].isDigit() && End - i <= 9) ++End;
-      const int Number = Source.mid(i + 1, End - i - 1).toInt();
-      if (Number >= 1 && size_t(Number) <= Record.Param.size()) {
-        const QString Quoted = "'" + Text(Record.Param[Number - 1]) + "'";
-        Html += QString("<b><span style=\"color:%1\">%2</span></b>")
-                    .arg(ParameterColour(Number - 1, TextColour).name(), Quoted.toHtmlEscaped());
-        i = End - 1;
-        continue;
-      }
-    }
-    Html += Source[i] == '\n' ? QString("<br>") : QString(Source[i]).toHtmlEscaped();
-  }
+  for (const TTextRun& Run : TextRuns(Record))
+    Html += Run.Param < 0 ? Escaped(Run.Text)
+                          : QString("<b><span style=\"color:%1\">%2</span></b>")
+                                .arg(ParameterColour(Run.Param, TextColour).name(), Escaped(Run.Text));
   return Html;
 }
 
@@ -181,9 +234,8 @@ void TfMsgDlg::ShowRecord(size_t Index) {
   Timer1Timer();
 }
 
-void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
-  const QFontMetrics Metrics(font());
-  // Answer buttons, reused between records.
+void TfMsgDlg::SetUpButtons(const TIgnore& Record) {
+  // Reused between records.
   while (FButtons.size() < qsizetype(Record.Buttons.size())) {
     auto* Button = new TDButton(this);
     const int Index = FButtons.size();
@@ -193,7 +245,7 @@ void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
     connect(Button, &TDButton::Clicked, this, [this, Index] { AnswerClick(Index); });
     FButtons.append(Button);
   }
-  int ButtonsWidth = 0;
+  const QFontMetrics Metrics(font());
   for (qsizetype i = 0; i < FButtons.size(); ++i) {
     TDButton* Button = FButtons[i];
     const bool Used = i < qsizetype(Record.Buttons.size());
@@ -202,53 +254,99 @@ void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
     const QString Caption = Text(Record.Buttons[i]);
     const int CaptionWidth = Metrics.horizontalAdvance(QString(Caption).remove('&'));
     Button->SetCaption(Caption);
-    Button->resize(CaptionWidth > 70 ? CaptionWidth + 10 : 81, 23);
+    Button->resize(CaptionWidth > 70 ? CaptionWidth + 10 : 81, ButtonHeight);
     Button->SetDown(Record.Res == i);
     Button->setEnabled(Record.Res < 0);
-    ButtonsWidth += Button->width() + Margin;
   }
   ButtonAll->setEnabled(Record.Res < 0);
   ButtonAll->SetDown(Record.Ignore != iaNone);
+}
 
+QVector<QRect> TfMsgDlg::ButtonPlaces(qsizetype Count, int Width, int Top) const {
+  // The row runs from the text box's left edge, right of "Use Answer for All", to the margin at
+  // the right edge; an answer that does not fit starts a new row below.
+  const int Area = std::max(1, Width - MemoLeft);
+  QVector<QRect> Places;
+  qsizetype RowStart = 0;
+  int RowWidth = 0, RowTop = Top;
+  const auto AlignRight = [&] {
+    for (qsizetype i = RowStart; i < Places.size(); ++i) Places[i].translate(Area - RowWidth, 0);
+  };
+  for (qsizetype i = 0; i < Count; ++i) {
+    const int ButtonWidth = std::max(1, std::min(FButtons[i]->width(), Area - Margin));
+    if (RowWidth > 0 && RowWidth + ButtonWidth + Margin > Area) {
+      AlignRight();
+      RowStart = i;
+      RowWidth = 0;
+      RowTop += ButtonHeight + Margin;
+    }
+    Places.append(QRect(MemoLeft + RowWidth, RowTop, ButtonWidth, ButtonHeight));
+    RowWidth += ButtonWidth + Margin;
+  }
+  AlignRight();
+  return Places;
+}
+
+QMargins TfMsgDlg::ExpectedFrame() const {
+  // A window manager tells a window's frame only once it is on screen: before that, the frame of
+  // the main window or a typical one stands in.
+  for (const QWidget* Window : std::initializer_list<const QWidget*>{this, ProgramMainWindow()})
+    if (const QMargins Frame = WindowFrame(Window); !Frame.isNull()) return Frame;
+  return TypicalFrame;
+}
+
+void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
+  SetUpButtons(Record);
+  const qsizetype Count = qsizetype(Record.Buttons.size());
+  FFrame = ExpectedFrame();
   const QRect Work = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                       : QRect(0, 0, 1024, 768);
-  const int BorderWidth = std::max(0, frameGeometry().width() - width());
-  const int BorderHeight = std::max(0, frameGeometry().height() - height());
-  int Width = PanelCreated->geometry().right() + 1 + Margin;
-  const QStringList Lines = PlainText(Record).split('\n');
-  for (const QString& Line : Lines) Width = std::max(Width, Metrics.horizontalAdvance(Line) + MemoLeft + 12);
-  Width = std::max(Width, MemoLeft + ButtonsWidth);
-  Width = std::min<int>(Width, Work.width() - 2 * BorderWidth);
+  const int MaxWidth = Work.width() - FFrame.left() - FFrame.right();
+  const int MaxHeight = Work.height() - FFrame.top() - FFrame.bottom();
 
-  const int LineHeight = Metrics.lineSpacing();
-  int MemoHeight = std::max<int>(3, Lines.size() + 1) * LineHeight + 6;
-  const int Limit = std::max(1, (Work.height() - 2 * BorderHeight - 128) / Metrics.height()) * LineHeight + 6;
+  // The text box holds its frame around the document.
+  const int BoxFrame = 2 * MemoMsg->frameWidth();
+  const QTextDocument& Shown = *MemoMsg->document();
+  int ButtonsWidth = 0;
+  for (qsizetype i = 0; i < Count; ++i) ButtonsWidth += FButtons[i]->width() + Margin;
+  int Width = std::max({PanelCreated->geometry().right() + 1 + Margin,
+                        MemoLeft + qCeil(LayOutText(Shown, -1).Width) + BoxFrame + Margin, MemoLeft + ButtonsWidth});
+  Width = std::min(Width, MaxWidth);
+
+  // A line wider than the screen wraps; the box shows every line it wraps into, and one more.
+  const TLaidOutText Laid = LayOutText(Shown, Width - MemoLeft - Margin - BoxFrame);
+  const qreal Margins = 2 * Shown.documentMargin();
+  const qreal LineHeight = (Laid.Height - Margins) / Laid.Lines;
+  const auto BoxHeight = [&](int Lines) { return qCeil(Lines * LineHeight + Margins) + BoxFrame; };
+  const int ExtraButtonRows = ButtonPlaces(Count, Width, 0).value(Count - 1).top();
+  const int Room = MaxHeight - RoomAroundText - ExtraButtonRows;
+  const int Limit = BoxHeight(std::max(1, Room / QFontMetrics(MemoMsg->font()).height()));
+  int MemoHeight = BoxHeight(std::max(3, Laid.Lines + 1));
   const bool Scrolls = MemoHeight > Limit;
   if (Scrolls) {
     MemoHeight = Limit;
-    Width += 20;
+    const int BarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MemoMsg);
+    Width = std::min(Width + std::max(20, BarWidth), MaxWidth);
   }
   MemoMsg->setVerticalScrollBarPolicy(Scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
   MemoMsg->setGeometry(MemoLeft, 48, Width - MemoLeft - Margin, MemoHeight);
 
   const int RowTop = 48 + MemoHeight + Margin;
-  int X = Width - ButtonsWidth;
-  for (qsizetype i = 0; i < qsizetype(Record.Buttons.size()); ++i) {
-    FButtons[i]->move(X, RowTop);
-    X += FButtons[i]->width() + Margin;
-  }
+  const QVector<QRect> Places = ButtonPlaces(Count, Width, RowTop);
+  for (qsizetype i = 0; i < Count; ++i) FButtons[i]->setGeometry(Places[i]);
   ButtonAll->move(8, RowTop);
-  setFixedSize(Width, RowTop + 31);
+  const int Bottom = Places.isEmpty() ? RowTop + ButtonHeight : Places.last().bottom() + 1;
+  setFixedSize(Width, Bottom + Margin);
 }
 
 void TfMsgDlg::StartCountdown() {
   Activity();
   Timer1->start();
-  for (TDButton* Button : FButtons)
-    if (Button->isVisible() && Button->isEnabled()) {
-      Button->setFocus();
-      break;
-    }
+}
+
+void TfMsgDlg::FocusFirstAnswer() {
+  if (!FButtons.isEmpty() && FButtons.first()->isVisibleTo(this) && FButtons.first()->isEnabled())
+    FButtons.first()->setFocus();
 }
 
 void TfMsgDlg::Activity() {
@@ -293,7 +391,8 @@ void TfMsgDlg::EditIndexChange() {
   try {
     const int32_t Number = IntegerFromText(EditIndex->text().toStdString(), true, 1, int32_t(FActItem) + 1,
                                            int32_t(MessageHistory.size()), 1, nullptr);
-    ShowRecord(size_t(Number) - 1);
+    // An emptied field reads as the current number: the user is still typing.
+    if (size_t(Number) - 1 != FActItem) ShowRecord(size_t(Number) - 1);
   } catch (const EConvertError& Error) {
     ShowErrorBox(Text(Error.what()));  // the shown record stays
   }
@@ -310,7 +409,8 @@ void TfMsgDlg::AnswerClick(int Index) {
   if (FActItem >= MessageHistory.size()) return;
   if (AnswerRecord(FActItem, Index, ButtonAll->Down(), FShiftDown)) {
     ShowRecord(size_t(OldestUnanswered()));
-    StartCountdown();
+    Activity();  // the countdown goes on, unless it was stopped for this showing
+    FocusFirstAnswer();
   } else {
     done(QDialog::Accepted);
   }
@@ -337,8 +437,13 @@ bool TfMsgDlg::eventFilter(QObject* Watched, QEvent* Event) {
       if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Shift) SetShiftDown(Event->type() == QEvent::KeyPress);
       break;
     case QEvent::MouseButtonPress:
-      // A click on the countdown stops it for this showing.
-      if (Watched == LabelTimeLeft || Watched == PanelTimeLeft) Timer1->stop();
+    case QEvent::MouseButtonDblClick:
+      // A click on the countdown stops it for this showing; it must not reach the background,
+      // which would switch the message's closing off for good.
+      if (Watched == LabelTimeLeft || Watched == PanelTimeLeft) {
+        Timer1->stop();
+        return true;
+      }
       break;
     default: break;
   }
@@ -353,7 +458,8 @@ void TfMsgDlg::keyPressEvent(QKeyEvent* Event) {
     if (!Shown.isEmpty()) Shown.last()->Click();  // the cancel button
     return;
   }
-  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && !focusWidget()->inherits("TDButton")) {
+  const QWidget* Focus = focusWidget();
+  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && !(Focus && Focus->inherits("TDButton"))) {
     if (!Shown.isEmpty()) Shown.first()->Click();  // the default button
     return;
   }
@@ -367,6 +473,11 @@ void TfMsgDlg::mousePressEvent(QMouseEvent* Event) {
     Timer1Timer();
   }
   QDialog::mousePressEvent(Event);
+}
+
+void TfMsgDlg::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  FocusFirstAnswer();
 }
 
 void TfMsgDlg::hideEvent(QHideEvent* Event) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QVector>
 
 #include "frame/Msg.h"
@@ -50,6 +51,8 @@ public:
   void Timer1Timer();
   // Milliseconds since the last activity; tests move the activity back.
   void SetIdleFor(qint64 Milliseconds);
+  // The window frame that the last layout kept room for on the work area.
+  QMargins AssumedFrame() const { return FFrame; }
 
   void ButtonLeftClick();
   void ButtonRightClick();
@@ -65,10 +68,17 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
 
 private:
   void Activity();
+  // The default answer takes the keyboard, so Enter and Space answer.
+  void FocusFirstAnswer();
+  void SetUpButtons(const TIgnore& Record);
+  // Where Count answer buttons go in a dialog Width wide, their first row at Top.
+  QVector<QRect> ButtonPlaces(qsizetype Count, int Width, int Top) const;
+  QMargins ExpectedFrame() const;
   void LayoutRecord(const TIgnore& Record);
   qint64 RemainingMs() const;
 
@@ -77,6 +87,7 @@ private:
   QVector<TDButton*> FButtons;
   QElapsedTimer FActivity;
   qint64 FIdleOffset = 0;
+  QMargins FFrame;
 };
 
 // Installs the dialog as the way the reports are shown. Runner shows it and returns once it is

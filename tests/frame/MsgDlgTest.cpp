@@ -5,8 +5,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
@@ -32,6 +39,9 @@ struct MsgDlgTest : ::testing::Test {
       Dialog.show();
       Act(Dialog);
     });
+  }
+  static void AddRecord(const std::string& Text, const TStrings& Buttons, int32_t Res) {
+    MessageHistory.push_back({mlWarning, false, iaNone, 0, Text, {}, Res, Buttons, 0, 15});
   }
   static void AddRecords(int Count) {
     for (int i = 0; i < Count; ++i) MessageHistory.push_back({mlWarning, false, iaNone, 0, "Record " + std::to_string(i + 1), {}, 0, {"OK"}, 0, 0});
@@ -204,5 +214,175 @@ TEST_F(MsgDlgTest, CloseProgramAsksTheMainWindowAndShiftTerminates) {
   EXPECT_EQ(Terminated, 1);
   SetTerminateHandler(Previous);
   SetProgramMainWindow(nullptr);
+}
+
+TEST_F(MsgDlgTest, AQuestionReturnsTheAnswerGivenToItsOwnRecord) {
+  // "&Ignore" on a file error, then "OK" on a report that came in meanwhile.
+  OnShow([](TfMsgDlg& Dialog) {
+    ShowMessageDialog("Meanwhile", {}, false, mlWarning, {"OK"});
+    QTest::mouseClick(Dialog.AnswerButtons()[1], Qt::LeftButton);
+    ASSERT_EQ(Dialog.ActItem(), 1u);
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+  });
+  EXPECT_FALSE(AskIOErrorRetry("f.dat", 5));
+
+  // "&No" to a question, then "OK" on an older message that nobody had answered.
+  MessageHistory.clear();
+  AddRecord("Older", {"OK"}, -1);
+  OnShow([](TfMsgDlg& Dialog) {
+    QTest::mouseClick(Dialog.AnswerButtons()[1], Qt::LeftButton);
+    ASSERT_EQ(Dialog.ActItem(), 0u);
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+  });
+  EXPECT_EQ(Confirm("Go?", ButtonSet({dbYes, dbNo})), dbNo);
+
+  // Paged back to an older answered message and closed the window: never answered.
+  MessageHistory.clear();
+  AddRecord("Older", {"&Yes", "&No"}, 0);
+  OnShow([](TfMsgDlg& Dialog) {
+    QTest::mouseClick(Dialog.ButtonLeft, Qt::LeftButton);
+    ASSERT_EQ(Dialog.ActItem(), 0u);
+    Dialog.close();
+  });
+  EXPECT_EQ(Confirm("Go?", ButtonSet({dbYes, dbNo})), dbCancel);
+}
+
+TEST_F(MsgDlgTest, TheFirstAnswerHasTheFocusSoEnterAndSpaceAnswer) {
+  for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    MessageHistory.clear();
+    OnShow([Key](TfMsgDlg& Dialog) {
+      QWidget* Focus = Dialog.focusWidget();
+      ASSERT_EQ(Focus, Dialog.AnswerButtons()[0]) << (Focus ? Focus->objectName().toStdString() : "none");
+      QTest::keyClick(Focus, Key);
+    });
+    EXPECT_EQ(Confirm("Go?", ButtonSet({dbYes, dbNo})), dbYes) << Key;
+    EXPECT_EQ(MessageHistory.size(), 1u);  // nothing paged
+  }
+}
+
+TEST_F(MsgDlgTest, EnterWithoutAFocusedControlGivesTheFirstAnswer) {
+  OnShow([](TfMsgDlg& Dialog) {
+    if (QWidget* Focus = Dialog.focusWidget()) Focus->clearFocus();
+    ASSERT_EQ(Dialog.focusWidget(), nullptr);
+    QTest::keyClick(&Dialog, Qt::Key_Return);
+  });
+  EXPECT_EQ(Confirm("Go?", ButtonSet({dbYes, dbNo})), dbYes);
+}
+
+// The lines of a document as laid out in its text box.
+int ShownLines(QTextDocument& Document) {
+  int Lines = 0;
+  for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
+    Document.documentLayout()->blockBoundingRect(Block);  // lays the block out
+    Lines += Block.layout()->lineCount();
+  }
+  return Lines;
+}
+
+TEST_F(MsgDlgTest, TheTextFitsItsBoxWithoutWrappingOrScrolling) {
+  struct TCase {
+    std::string Text;
+    TStrings Params;
+    int Lines;  // 0: wraps at the edge of the screen
+  };
+  // Wider than the rest of the dialog, narrower than the screen, and much wider in bold.
+  const std::string Wide = "/home/bench/measurements/resistor_network_of_the_second_board.txt";
+  const TCase Cases[] = {
+      {"Cannot write %1 now", {Wide}, 1},  // the bold parameter sets the width
+      {"The first line\nthe second line\nand a third line that is the longest of the three by far", {}, 3},
+      {"%1\n%2\n%3", {Wide, Wide + "x", Wide}, 3},
+      {std::string(60, 'x') + " " + std::string(200, 'y'), {}, 0},
+  };
+  for (const TCase& Case : Cases) {
+    OnShow([&](TfMsgDlg& Dialog) {
+      QTextDocument* Document = Dialog.MemoMsg->document();
+      if (Case.Lines > 0) EXPECT_EQ(ShownLines(*Document), Case.Lines) << Case.Text;
+      EXPECT_LE(Document->size().height(), Dialog.MemoMsg->viewport()->height()) << Case.Text;
+      EXPECT_FALSE(Dialog.MemoMsg->verticalScrollBar()->isVisible()) << Case.Text;
+      EXPECT_FALSE(Dialog.MemoMsg->horizontalScrollBar()->isVisible()) << Case.Text;
+      Dialog.close();
+    });
+    ShowMessageDialog(Case.Text, Case.Params, false, mlWarning, {"OK"});
+  }
+}
+
+TEST_F(MsgDlgTest, TheDialogAndItsFrameStayOnTheWorkArea) {
+  const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+  OnShow([&](TfMsgDlg& Dialog) {
+    const QMargins Frame = Dialog.AssumedFrame();
+    EXPECT_GT(Frame.left() + Frame.right(), 0);  // not known before the first showing: estimated
+    EXPECT_EQ(Dialog.width() + Frame.left() + Frame.right(), Work.width());
+    Dialog.close();
+  });
+  ReportInformation(std::string(400, 'W'));
+}
+
+TEST_F(MsgDlgTest, RetypingTheIndexShowsTheRecordOfTheNewNumber) {
+  AddRecords(7);
+  OnShow([this](TfMsgDlg& Dialog) {
+    Dialog.EditIndex->setText("6");
+    Dialog.EditIndexChange();
+    ASSERT_EQ(Dialog.ActItem(), 5u);
+    Dialog.EditIndex->setFocus();
+    QTest::keyClick(Dialog.EditIndex, Qt::Key_End);
+    QTest::keyClick(Dialog.EditIndex, Qt::Key_Backspace);
+    EXPECT_EQ(Dialog.EditIndex->text(), "");
+    EXPECT_EQ(Dialog.ActItem(), 5u);
+    QTest::keyClick(Dialog.EditIndex, Qt::Key_3);
+    EXPECT_EQ(Dialog.EditIndex->text(), "3");
+    EXPECT_EQ(Dialog.ActItem(), 2u);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('|').toStdString();
+    Dialog.close();
+  });
+  ReportInformation("Eighth");
+}
+
+TEST_F(MsgDlgTest, ClickingTheCountdownStopsItForThisShowingOnly) {
+  for (TDLabel* TfMsgDlg::*Label : {&TfMsgDlg::LabelTimeLeft, &TfMsgDlg::PanelTimeLeft}) {
+    MessageHistory.clear();
+    OnShow([Label](TfMsgDlg& Dialog) {
+      ShowMessageDialog("Queued", {}, false, mlWarning, {"OK"});
+      ASSERT_TRUE(Dialog.Timer1->isActive());
+      QTest::mouseClick(Dialog.*Label, Qt::LeftButton);
+      QTest::mouseDClick(Dialog.*Label, Qt::LeftButton);
+      EXPECT_FALSE(Dialog.Timer1->isActive());
+      QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);  // on to the queued record
+      EXPECT_FALSE(Dialog.Timer1->isActive());  // still stopped for the rest of this showing
+      Dialog.close();
+    });
+    ReportWarning("Look");
+    EXPECT_EQ(MessageHistory[1].TimeLeft, MessageTimeLeft) << (Label == &TfMsgDlg::LabelTimeLeft);
+    OnShow([](TfMsgDlg& Dialog) {  // the next showing counts down again
+      EXPECT_TRUE(Dialog.Timer1->isActive());
+      Dialog.SetIdleFor(15001);
+      Dialog.Timer1Timer();
+      EXPECT_FALSE(Dialog.isVisible());
+    });
+    ShowMessageHistory();
+  }
+}
+
+TEST_F(MsgDlgTest, ManyAnswersStayInsideANarrowDialog) {
+  const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+  TStrings Captions;
+  for (int b = 0; b < DialogButtonCount; ++b) Captions.push_back(DialogButtonCaption(TDialogButton(b)));
+  Captions.push_back("A rather long answer that takes room");
+  OnShow([&](TfMsgDlg& Dialog) {
+    EXPECT_LE(Dialog.width() + Dialog.AssumedFrame().left() + Dialog.AssumedFrame().right(), Work.width());
+    QRect Taken = Dialog.ButtonAll->geometry();
+    QVector<QRect> Placed{Taken};
+    int Bottom = 0;
+    for (TDButton* Button : Dialog.AnswerButtons()) {
+      const QRect Place = Button->geometry();
+      EXPECT_TRUE(Dialog.rect().contains(Place)) << Button->Caption().toStdString();
+      EXPECT_GT(Place.top(), Dialog.MemoMsg->geometry().bottom());
+      for (const QRect& Other : Placed) EXPECT_FALSE(Place.intersects(Other)) << Button->Caption().toStdString();
+      Placed << Place;
+      Bottom = std::max(Bottom, Place.bottom() + 1);
+    }
+    EXPECT_EQ(Dialog.height(), Bottom + 8);
+    Dialog.close();
+  });
+  ShowMessageDialog("Which one?", {}, false, mlConfirmation, Captions);
 }
 }  // namespace

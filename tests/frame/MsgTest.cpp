@@ -15,12 +15,11 @@ struct TFakePresenter final : TMessagePresenter {
   bool Showing = false;
   int Shown = 0;
   bool Visible() const override { return Showing; }
-  size_t Present(size_t ActItem) override {
+  void Present(size_t ActItem) override {
     ++Shown;
     Showing = true;
     Answer(ActItem);
     Showing = false;
-    return ActItem;
   }
 };
 
