@@ -1,5 +1,7 @@
 #include "app/Main.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -171,12 +173,16 @@ void TfMain::FillPortList() {
 void TfMain::FillDeviceList() {
   const QSignalBlocker Quiet(ComboBoxDevice);
   ComboBoxDevice->clear();
-  for (const TPortDevice& Device : ListPortDevices())
-    ComboBoxDevice->addItem(QString::fromStdString(Device.Caption), QString::fromStdString(Device.Id));
-  // Stable names are long: the open list is as wide as its longest item.
   QAbstractItemView* Items = ComboBoxDevice->view();
-  Items->setMinimumWidth(Items->sizeHintForColumn(0) + 2 * Items->frameWidth() +
-                         Items->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  int Widest = 0;
+  for (const TPortDevice& Device : ListPortDevices()) {
+    const QString Caption = QString::fromStdString(Device.Caption);
+    ComboBoxDevice->addItem(Caption, QString::fromStdString(Device.Id));
+    Widest = std::max(Widest, Items->fontMetrics().horizontalAdvance(Caption));
+  }
+  // Stable names are long: the open list is as wide as its longest item.
+  const int ItemMargins = 4 * Items->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2 * Items->frameWidth();
+  Items->setMinimumWidth(Widest + ItemMargins + Items->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void TfMain::ComboBoxDeviceDropDown() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTest>
 
@@ -47,6 +48,9 @@ TEST_F(DeviceListTest, AdapterPluggedInAfterTheStartIsListedWhenTheListOpens) {
   Folder.StableName("usb-Prolific_PL2303-if00-port0", "ttyUSB1");
   DropDown();
   EXPECT_TRUE(Listed().contains("/dev/serial/by-id/usb-Prolific_PL2303-if00-port0"));
+  const QAbstractItemView* Items = Main->ComboBoxDevice->view();
+  EXPECT_GE(Items->minimumWidth(), Items->fontMetrics().horizontalAdvance("/dev/ttyUSB1 (usb-Prolific_PL2303-if00-port0)"))
+      << "the long stable name is shown whole in the open list";
   EXPECT_EQ(Listed().last(), "sim");
   EXPECT_TRUE(Errors.isEmpty());
 }
