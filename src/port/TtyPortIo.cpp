@@ -72,6 +72,9 @@ std::unique_ptr<TTtyDevice> TTtyDevice::Open(const std::string& Path, std::strin
   if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
     return Fail(errno == EWOULDBLOCK ? InUseText(Path)
                                      : "Cannot lock the device " + Path + ": " + ErrorCodeToText(errno) + ".");
+  // Root may open a tty that another program made exclusive without locking it; it is theirs too.
+  int Exclusive = 0;
+  if (::ioctl(Fd, TIOCGEXCL, &Exclusive) == 0 && Exclusive) return Fail(InUseText(Path));
   // Linux raised DTR and RTS on open: off again at once, before the slower terminal settings. A
   // tty without modem lines refuses; the port mapping reports that.
   int Raised = TIOCM_DTR | TIOCM_RTS;

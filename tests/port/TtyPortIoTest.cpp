@@ -251,20 +251,24 @@ TEST(TtyDeviceOpen, DeviceIsHeldForThisProgramUntilClosed) {
   if (Other >= 0) ::close(Other);
 }
 
-// A program that locks the device the way terminal programs do keeps it, lines and all.
-TEST(TtyDeviceOpen, DeviceLockedByAnotherProgramIsLeftAlone) {
+// A program that holds the device, by a lock as terminal programs take it or by the exclusive
+// flag alone, keeps it, lines and all.
+TEST(TtyDeviceOpen, DeviceHeldByAnotherProgramIsLeftAlone) {
   TPseudoTerminal Pty;
   SKIP_WITHOUT(Pty);
-  const int Holder = ::open(Pty.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(Holder, 0);
-  ASSERT_EQ(::flock(Holder, LOCK_EX | LOCK_NB), 0);
-  std::string Error;
-  EXPECT_FALSE(TTtyDevice::Open(Pty.Path, Error));
-  EXPECT_NE(Error.find("The device " + Pty.Path + " is in use by another program"), std::string::npos) << Error;
-  int Exclusive = 1;
-  ASSERT_EQ(::ioctl(Holder, TIOCGEXCL, &Exclusive), 0);
-  EXPECT_EQ(Exclusive, 0) << "the holder's device was not touched";
-  ::close(Holder);
+  for (const bool Locks : {true, false}) {
+    const int Holder = ::open(Pty.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(Holder, 0);
+    ASSERT_EQ(Locks ? ::flock(Holder, LOCK_EX | LOCK_NB) : ::ioctl(Holder, TIOCEXCL), 0);
+    std::string Error;
+    EXPECT_FALSE(TTtyDevice::Open(Pty.Path, Error)) << "locks " << Locks;
+    EXPECT_NE(Error.find("The device " + Pty.Path + " is in use by another program"), std::string::npos) << Error;
+    int Exclusive = 0;
+    ASSERT_EQ(::ioctl(Holder, TIOCGEXCL, &Exclusive), 0);
+    EXPECT_EQ(Exclusive, Locks ? 0 : 1) << "the holder's device was not touched";
+    ::ioctl(Holder, TIOCNXCL);
+    ::close(Holder);
+  }
 }
 
 TEST(TtyDeviceOpen, FileThatIsNoTtyIsRefusedWithTheReason) {
