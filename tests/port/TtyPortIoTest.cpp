@@ -201,13 +201,16 @@ struct TPseudoTerminal {
   std::string Missing;  // why there is none
 };
 
-#define SKIP_WITHOUT(Pty) \
-  if (!(Pty).Missing.empty()) GTEST_SKIP() << (Pty).Missing
-
-TEST(TtyDeviceOpen, PseudoTerminalOpensButRefusesTheModemLines) {
-  // A pseudo-terminal is a tty without modem lines, like a device whose driver lacks them.
+class TtyOnPseudoTerminal : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!Pty.Missing.empty()) GTEST_SKIP() << Pty.Missing;
+  }
   TPseudoTerminal Pty;
-  SKIP_WITHOUT(Pty);
+};
+
+TEST_F(TtyOnPseudoTerminal, PseudoTerminalOpensButRefusesTheModemLines) {
+  // A pseudo-terminal is a tty without modem lines, like a device whose driver lacks them.
   std::string Error;
   auto Device = TTtyDevice::Open(Pty.Path, Error);
   ASSERT_TRUE(Device) << Error;
@@ -219,9 +222,7 @@ TEST(TtyDeviceOpen, PseudoTerminalOpensButRefusesTheModemLines) {
 // While open, the device is ours: locked, and exclusive for programs that do not lock. A second
 // opening (another program, or this one before it let go) is refused by the device's name, and
 // closing gives it free again.
-TEST(TtyDeviceOpen, DeviceIsHeldForThisProgramUntilClosed) {
-  TPseudoTerminal Pty;
-  SKIP_WITHOUT(Pty);
+TEST_F(TtyOnPseudoTerminal, DeviceIsHeldForThisProgramUntilClosed) {
   std::string Error;
   auto First = TTtyDevice::Open(Pty.Path, Error);
   ASSERT_TRUE(First) << Error;
@@ -253,9 +254,7 @@ TEST(TtyDeviceOpen, DeviceIsHeldForThisProgramUntilClosed) {
 
 // A program that holds the device, by a lock as terminal programs take it or by the exclusive
 // flag alone, keeps it, lines and all.
-TEST(TtyDeviceOpen, DeviceHeldByAnotherProgramIsLeftAlone) {
-  TPseudoTerminal Pty;
-  SKIP_WITHOUT(Pty);
+TEST_F(TtyOnPseudoTerminal, DeviceHeldByAnotherProgramIsLeftAlone) {
   for (const bool Locks : {true, false}) {
     const int Holder = ::open(Pty.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(Holder, 0);
