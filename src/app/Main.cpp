@@ -1,9 +1,13 @@
 #include "app/Main.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTimer>
 
 #include "app/EscapeKey.h"
@@ -11,11 +15,13 @@
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
+#include "controls/DDropDownList.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
 #include "controls/DPageControl.h"
 #include "controls/WindowFont.h"
 #include "frame/ErrorBox.h"
+#include "frame/LogEntry.h"
 #include "frame/Msg.h"
 #include "frame/MsgDlg.h"
 #include "instruments/BusyLoop.h"
@@ -162,15 +168,37 @@ void TfMain::FillPortList() {
   ComboBoxComAddr->setCurrentIndex(0);
 }
 
+// Devices come and go (adapters plugged in, or back under another number): the list is read
+// afresh each time it opens, and the device in use stays selected.
 void TfMain::FillDeviceList() {
   const QSignalBlocker Quiet(ComboBoxDevice);
   ComboBoxDevice->clear();
-  for (const TPortDevice& Device : ListPortDevices())
-    ComboBoxDevice->addItem(QString::fromStdString(Device.Caption), QString::fromStdString(Device.Id));
+  QAbstractItemView* Items = ComboBoxDevice->view();
+  int Widest = 0;
+  for (const TPortDevice& Device : ListPortDevices()) {
+    const QString Caption = QString::fromStdString(Device.Caption);
+    ComboBoxDevice->addItem(Caption, QString::fromStdString(Device.Id));
+    Widest = std::max(Widest, Items->fontMetrics().horizontalAdvance(Caption));
+  }
+  // Stable names are long: the open list is as wide as its longest item.
+  const int ItemMargins = 4 * Items->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2 * Items->frameWidth();
+  Items->setMinimumWidth(Widest + ItemMargins + Items->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
+void TfMain::ComboBoxDeviceDropDown() {
+  FillDeviceList();
+  ShowActiveDevice();
+}
+
+// Without a device named, direct access is taken only where the kernel grants it; otherwise the
+// bench, with the reason in the log instead of a message before the window is even up.
 void TfMain::OpenStartDevice(const QString& Device) {
-  const std::string Wanted = Device.isEmpty() ? DefaultPortDevice() : Device.toStdString();
+  std::string Wanted = Device.toStdString();
+  if (Wanted.empty()) {
+    std::string Note;
+    Wanted = DefaultPortDevice(Note);
+    if (!Note.empty()) MainLogAdd(Note, mlInformation);
+  }
   std::string Error;
   if (!ActivatePortDevice(Wanted, Error)) {
     ReportError(Error + "\nThe simulated bench is used instead.");
@@ -209,7 +237,8 @@ void TfMain::ComboBoxComAddrChange() { SelectPort(ComboBoxComAddr->currentIndex(
 
 void TfMain::ComboBoxDeviceChange() {
   const std::string Id = ComboBoxDevice->currentData().toString().toStdString();
-  if (ActivePortIo().DeviceId() == Id) return;
+  // A device that failed is opened anew when chosen again.
+  if (ActivePortIo().DeviceId() == Id && !ActivePortIo().Failed()) return;
   std::string Error;
   const bool Opened = ActivatePortDevice(Id, Error);
   ShowActiveDevice();

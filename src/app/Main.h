@@ -15,6 +15,7 @@ class QMenu;
 class QTimer;
 class TDBevel;
 class TDButton;
+class TDDropDownList;
 class TDEdit;
 class TDImage;
 class TDLabel;
@@ -61,7 +62,7 @@ public:
   QLabel* ImageCom9 = nullptr;
   QLabel* ImageCom25 = nullptr;
   TDLabel* DLabelDevice = nullptr;
-  QComboBox* ComboBoxDevice = nullptr;
+  TDDropDownList* ComboBoxDevice = nullptr;
 
   // Test tab
   TDLabel* LabelIn = nullptr;
@@ -206,6 +207,7 @@ public:
   void ButtonRunIn8Click();
   void ButtonClearIn8Click();
   void ComboBoxDeviceChange();
+  void ComboBoxDeviceDropDown();
   void PageControl1Change();
 
 protected:

@@ -7,6 +7,7 @@
 #include "controls/FormBuilder.h"
 #include "app/Main.h"
 #include "controls/DButton.h"
+#include "controls/DDropDownList.h"
 #include "controls/DImage.h"
 #include "controls/DLabel.h"
 #include "port/RS232.h"
@@ -36,6 +37,7 @@ void TfMain::CreateCommonTab() {
   DLabelDevice = AddCaptionLabel(Tab, "DLabelDevice", {8, 152, 41, 21}, "Device");
   ComboBoxDevice = AddDropDownList(Tab, "ComboBoxDevice", {56, 152, 177, 21});
   connect(ComboBoxDevice, &QComboBox::activated, this, Handler(&TfMain::ComboBoxDeviceChange));
+  ComboBoxDevice->OnDropDown = Handler(&TfMain::ComboBoxDeviceDropDown);
 }
 
 void TfMain::CreateTestTab() {

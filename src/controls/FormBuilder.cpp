@@ -5,6 +5,7 @@
 
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
+#include "controls/DDropDownList.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
 #include "controls/DMemo.h"
@@ -53,8 +54,8 @@ QComboBox* AddComboBox(QWidget* Parent, const char* Name, QRect Where, const QSt
   return Combo;
 }
 
-QComboBox* AddDropDownList(QWidget* Parent, const char* Name, QRect Where) {
-  auto* Combo = Place<QComboBox>(Parent, Name, Where);
+TDDropDownList* AddDropDownList(QWidget* Parent, const char* Name, QRect Where) {
+  auto* Combo = Place<TDDropDownList>(Parent, Name, Where);
   Combo->setMaxVisibleItems(16);
   return Combo;
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QWidget;
 class TDBevel;
 class TDButton;
+class TDDropDownList;
 class TDEdit;
 class TDLabel;
 class TDMemo;
@@ -19,7 +20,7 @@ TDLabel* AddCaptionLabel(QWidget* Parent, const char* Name, QRect Place, const Q
 TDLabel* AddValueLabel(QWidget* Parent, const char* Name, QRect Place);
 TDButton* AddButton(QWidget* Parent, const char* Name, QRect Place, const QString& Caption, bool AutoChange = false);
 QComboBox* AddComboBox(QWidget* Parent, const char* Name, QRect Place, const QString& Text, const QStringList& Items);
-QComboBox* AddDropDownList(QWidget* Parent, const char* Name, QRect Place);
+TDDropDownList* AddDropDownList(QWidget* Parent, const char* Name, QRect Place);
 TDEdit* AddEdit(QWidget* Parent, const char* Name, QRect Place);
 TDEdit* AddReadOnlyEdit(QWidget* Parent, const char* Name, QRect Place);
 TDMemo* AddMemo(QWidget* Parent, const char* Name, QRect Place);

@@ -1,5 +1,6 @@
 #pragma once
-// Direct I/O-port access (ioperm + inb/outb) on x86 Linux. Needs CAP_SYS_RAWIO: the permission is
+// Direct I/O-port access (ioperm + inb/outb) on x86 Linux. Needs CAP_SYS_RAWIO and a kernel that
+// hands I/O ports to programs (many virtual machines and containers do not): the permission is
 // asked once when the backend is opened, because a port access without it would kill the process.
 
 #include <memory>
@@ -9,8 +10,12 @@
 
 class TDirectPortIo final : public TPortIo {
 public:
-  // True when this process holds CAP_SYS_RAWIO on an x86 build: the backend can then be opened.
-  static bool Permitted();
+  // Asks the kernel for the ports once per process and keeps the answer: 0 when direct access
+  // works here, else the errno of the refusal.
+  static int ProbeResult();
+  static bool Available() { return ProbeResult() == 0; }
+  // Worth offering in the device list: it works, or it would with the capability.
+  static bool Offered();
   // Enables all 65536 ports; null with Error set when the kernel refuses.
   static std::unique_ptr<TDirectPortIo> Open(std::string& Error);
   ~TDirectPortIo() override;
@@ -22,3 +27,10 @@ public:
 private:
   TDirectPortIo() = default;
 };
+
+// Why direct access was refused with Code, and what the user can do about it; ProgramPath is the
+// program file that the capability would be given to.
+std::string DirectRefusalText(int Code, const std::string& ProgramPath);
+
+// The program's own file, with links resolved (the file a capability has to be set on).
+std::string ProgramFilePath();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 
+#include "frame/Hook.h"
 #include "port/DirectPortIo.h"
 #include "port/SimBench.h"
 #include "port/TtyPortIo.h"
@@ -14,6 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 const std::regex TtyName(R"((ttyS|ttyUSB|ttyACM)([0-9]{1,3}))");
 
+TPortDeviceFolders Folders;
+THook<std::unique_ptr<TTtyLines>(const std::string&, std::string&)> TtyOpener;
+
 // The 8250 driver creates ttyS nodes for ports that are not there; their "type" reads 0.
 bool HasUart(const std::string& SysTtyDir, const std::string& Name) {
   if (Name.rfind("ttyS", 0) != 0) return true;
@@ -21,17 +26,55 @@ bool HasUart(const std::string& SysTtyDir, const std::string& Name) {
   int Value = 0;
   return (Type >> Value) && Value != 0;
 }
+
+// A name udev put in serial/by-id: one path element, never "." or "..".
+bool IsStableName(const std::string& Name) {
+  return !Name.empty() && Name != "." && Name != ".." && Name.find('/') == std::string::npos;
+}
+
+// Kernel tty name -> its stable name, from the links in serial/by-id (the first in name order).
+std::map<std::string, std::string> StableNames(const std::string& DevDir) {
+  std::vector<fs::path> Links;
+  std::error_code Ignored;
+  for (const auto& Entry : fs::directory_iterator(fs::path(DevDir) / "serial" / "by-id", Ignored))
+    if (Entry.is_symlink(Ignored)) Links.push_back(Entry.path());
+  std::sort(Links.begin(), Links.end());
+  std::map<std::string, std::string> Names;
+  for (const fs::path& Link : Links) {
+    std::error_code Dangling;
+    const fs::path Target = fs::canonical(Link, Dangling);
+    if (!Dangling && IsStableName(Link.filename().string()))
+      Names.emplace(Target.filename().string(), Link.filename().string());
+  }
+  return Names;
+}
+
+// Two names of one device: the same name, or a stable name and the tty it leads to.
+bool SameDevice(const std::string& A, const std::string& B) {
+  if (A == B) return true;
+  if (A.rfind("/dev/", 0) != 0 || B.rfind("/dev/", 0) != 0) return false;
+  std::error_code Missing;
+  return fs::equivalent(A, B, Missing) && !Missing;
+}
 }  // namespace
+
+TPortDeviceFolders SetPortDeviceFolders(TPortDeviceFolders NewFolders) {
+  std::swap(NewFolders, Folders);
+  return NewFolders;
+}
+
+TTtyOpener SetTtyOpener(TTtyOpener Opener) { return TtyOpener.Set(std::move(Opener)); }
 
 bool IsPortDeviceId(const std::string& Id) {
   if (Id == DirectDeviceId || Id == SimDeviceId) return true;
+  if (Id.rfind(StableTtyFolder, 0) == 0) return IsStableName(Id.substr(StableTtyFolder.size()));
   const std::string Prefix = "/dev/";
   return Id.rfind(Prefix, 0) == 0 && std::regex_match(Id.substr(Prefix.size()), TtyName);
 }
 
-std::vector<TPortDevice> ListPortDevices(const std::string& DevDir, const std::string& SysTtyDir) {
+std::vector<TPortDevice> ListPortDevices() {
   std::vector<TPortDevice> Devices;
-  if (TDirectPortIo::Permitted()) Devices.push_back({DirectDeviceId, PortDeviceCaption(DirectDeviceId)});
+  if (TDirectPortIo::Offered()) Devices.push_back({DirectDeviceId, PortDeviceCaption(DirectDeviceId)});
 
   struct TFound {
     std::string Kind;
@@ -39,24 +82,36 @@ std::vector<TPortDevice> ListPortDevices(const std::string& DevDir, const std::s
   };
   std::vector<TFound> Ttys;
   std::error_code Ignored;
-  for (const auto& Entry : fs::directory_iterator(DevDir, Ignored)) {
+  for (const auto& Entry : fs::directory_iterator(Folders.Dev, Ignored)) {
     const std::string Name = Entry.path().filename().string();
     std::smatch Match;
-    if (std::regex_match(Name, Match, TtyName) && HasUart(SysTtyDir, Name))
+    if (std::regex_match(Name, Match, TtyName) && HasUart(Folders.SysTty, Name))
       Ttys.push_back({Match[1].str(), std::stoi(Match[2].str())});
   }
   std::sort(Ttys.begin(), Ttys.end(),
             [](const TFound& A, const TFound& B) { return std::tie(A.Kind, A.Number) < std::tie(B.Kind, B.Number); });
+  // An adapter with a stable name is listed under it, so that a stored choice finds it again
+  // after it came back under another number.
+  const std::map<std::string, std::string> Stable = StableNames(Folders.Dev);
   for (const TFound& Tty : Ttys) {
-    const std::string Id = "/dev/" + Tty.Kind + std::to_string(Tty.Number);
-    Devices.push_back({Id, Id});
+    const std::string Name = Tty.Kind + std::to_string(Tty.Number);
+    const auto Link = Stable.find(Name);
+    if (Link == Stable.end())
+      Devices.push_back({"/dev/" + Name, "/dev/" + Name});
+    else
+      Devices.push_back({StableTtyFolder + Link->second, "/dev/" + Name + " (" + Link->second + ")"});
   }
 
   Devices.push_back({SimDeviceId, PortDeviceCaption(SimDeviceId)});
   return Devices;
 }
 
-std::string DefaultPortDevice() { return TDirectPortIo::Permitted() ? DirectDeviceId : SimDeviceId; }
+std::string DefaultPortDevice(std::string& Note) {
+  Note.clear();
+  if (TDirectPortIo::Available()) return DirectDeviceId;
+  Note = DirectRefusalText(TDirectPortIo::ProbeResult(), ProgramFilePath()) + " The simulated bench is used.";
+  return SimDeviceId;
+}
 
 std::string PortDeviceCaption(const std::string& Id) {
   if (Id == SimDeviceId) return "Simulated bench";
@@ -64,13 +119,16 @@ std::string PortDeviceCaption(const std::string& Id) {
 }
 
 bool ActivatePortDevice(const std::string& Id, std::string& Error) {
+  // The device is held for this program alone: let go of it before it can be opened again.
+  if (SameDevice(ActivePortIo().DeviceId(), Id)) ActivePortIo().Release();
   std::unique_ptr<TPortIo> Backend;
   if (Id == SimDeviceId) {
     Backend = std::make_unique<TSimBench>();
   } else if (Id == DirectDeviceId) {
     Backend = TDirectPortIo::Open(Error);
   } else if (IsPortDeviceId(Id)) {
-    if (auto Device = TTtyDevice::Open(Id, Error)) Backend = TTtyPortIo::Create(std::move(Device), Id, Error);
+    auto Lines = TtyOpener ? TtyOpener.Call(Id, Error) : std::unique_ptr<TTtyLines>(TTtyDevice::Open(Id, Error));
+    if (Lines) Backend = TTtyPortIo::Create(std::move(Lines), Id, Error);
   } else {
     Error = "Unknown device '" + Id + "'. Use direct, sim or a serial device such as /dev/ttyUSB0.";
   }

@@ -1,8 +1,12 @@
 #pragma once
 // The devices the port routines can work through, and switching between them.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TTtyLines;
 
 struct TPortDevice {
   std::string Id;       // as stored and given on the command line: "direct", "/dev/ttyUSB0", "sim"
@@ -11,20 +15,36 @@ struct TPortDevice {
 
 inline const std::string DirectDeviceId = "direct";
 inline const std::string SimDeviceId = "sim";
+inline const std::string StableTtyFolder = "/dev/serial/by-id/";
 
-// "direct" when permitted, every serial tty that has hardware behind it, and the simulated bench.
-// DevDir and SysTtyDir are parameters so that tests can list a folder of their own.
-std::vector<TPortDevice> ListPortDevices(const std::string& DevDir = "/dev",
-                                         const std::string& SysTtyDir = "/sys/class/tty");
+// Where the device list looks: the device folder (with serial/by-id below it) and the kernel's tty
+// classes. Tests point them at a folder of their own.
+struct TPortDeviceFolders {
+  std::string Dev = "/dev";
+  std::string SysTty = "/sys/class/tty";
+};
+// Returns the previous folders.
+TPortDeviceFolders SetPortDeviceFolders(TPortDeviceFolders Folders);
 
-// What to use when nothing is stored: direct port access when permitted, else the bench.
-std::string DefaultPortDevice();
+// "direct" when it can work here, every serial tty that has hardware behind it (under its stable
+// name from serial/by-id when it has one), and the simulated bench. Read afresh on every call.
+std::vector<TPortDevice> ListPortDevices();
 
-// Device names the program accepts: "direct", "sim" and /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*.
+// What to use when nothing is stored: direct port access when the kernel grants it, else the
+// bench. Note says why direct was passed over (empty when it was not).
+std::string DefaultPortDevice(std::string& Note);
+
+// Device names the program accepts: "direct", "sim", /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM* and
+// the stable names /dev/serial/by-id/<name>.
 bool IsPortDeviceId(const std::string& Id);
 
-// Opens the device and makes it the active backend. On failure the active backend stays as it
-// was and Error says why.
+// Opens the device and makes it the active backend. Choosing the active device again opens it
+// anew (the way back after it failed). On failure the active backend stays as it was and Error
+// says why.
 bool ActivatePortDevice(const std::string& Id, std::string& Error);
 
 std::string PortDeviceCaption(const std::string& Id);
+
+// How a tty is opened: the real device by default, a fake in tests. Returns the previous opener.
+using TTtyOpener = std::function<std::unique_ptr<TTtyLines>(const std::string& Path, std::string& Error)>;
+TTtyOpener SetTtyOpener(TTtyOpener Opener);

@@ -18,6 +18,11 @@ public:
   // Why the backend cannot read or write the address; empty when it can. Raw register access
   // asks first, so a refused address is neither read nor written.
   virtual std::string Refusal(uint16_t Address, bool Write) const { return {}; }
+  // True after the device stopped answering: it then reads every line off until it is chosen again.
+  virtual bool Failed() const { return false; }
+  // Lets go of a device held for this program alone, so that it can be opened again; afterwards
+  // the backend acts as failed.
+  virtual void Release() {}
 };
 
 // Reads 0xFF everywhere, like a bus with nothing on it.

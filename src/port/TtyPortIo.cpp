@@ -1,6 +1,7 @@
 #include "port/TtyPortIo.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,36 +45,65 @@ uint8_t DeltaBits(uint8_t Before, uint8_t Now) {
 
 // ---- the device
 
+namespace {
+std::string InUseText(const std::string& Path) {
+  return "The device " + Path + " is in use by another program. Close it there, then choose the device again.";
+}
+}  // namespace
+
 std::unique_ptr<TTtyDevice> TTtyDevice::Open(const std::string& Path, std::string& Error) {
   const int Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (Fd < 0) {
     const int Code = errno;
+    if (Code == EBUSY) {  // held with TIOCEXCL by another program
+      Error = InUseText(Path);
+      return nullptr;
+    }
     Error = "Cannot open the device " + Path + ": " + ErrorCodeToText(Code) + ".";
     if (Code == EACCES) Error += " Add your user to the group 'dialout' and log in again.";
     return nullptr;
   }
-  termios Settings{};
-  if (::tcgetattr(Fd, &Settings) != 0) {
-    Error = "The device " + Path + " is not a serial port: " + ErrorCodeToText(errno) + ".";
+  const auto Fail = [&](const std::string& Text) {
+    Error = Text;
     ::close(Fd);
     return nullptr;
-  }
+  };
+  // Serial terminal programs lock the device the same way: whoever holds it keeps its lines.
+  if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
+    return Fail(errno == EWOULDBLOCK ? InUseText(Path)
+                                     : "Cannot lock the device " + Path + ": " + ErrorCodeToText(errno) + ".");
+  // Root may open a tty that another program made exclusive without locking it; it is theirs too.
+  int Exclusive = 0;
+  if (::ioctl(Fd, TIOCGEXCL, &Exclusive) == 0 && Exclusive) return Fail(InUseText(Path));
+  // Linux raised DTR and RTS on open: off again at once, before the slower terminal settings. A
+  // tty without modem lines refuses; the port mapping reports that.
+  int Raised = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(Fd, TIOCMBIC, &Raised);
+  termios Settings{};
+  if (::tcgetattr(Fd, &Settings) != 0)
+    return Fail("The device " + Path + " is not a serial port: " + ErrorCodeToText(errno) + ".");
+  // Programs that do not lock cannot open it either while we hold it (root still can).
+  if (::ioctl(Fd, TIOCEXCL) != 0)
+    return Fail("Cannot take the device " + Path + " for this program: " + ErrorCodeToText(errno) + ".");
   // No flow control of any kind: the program owns RTS and DTR.
   Settings.c_cflag &= ~CRTSCTS;
   Settings.c_cflag |= CLOCAL | CREAD;
   Settings.c_iflag &= ~(IXON | IXOFF | IXANY);
   if (::tcsetattr(Fd, TCSANOW, &Settings) != 0) {
-    Error = "Cannot switch off flow control on " + Path + ": " + ErrorCodeToText(errno) + ".";
-    ::close(Fd);
-    return nullptr;
+    ::ioctl(Fd, TIOCNXCL);
+    return Fail("Cannot switch off flow control on " + Path + ": " + ErrorCodeToText(errno) + ".");
   }
   return std::unique_ptr<TTtyDevice>(new TTtyDevice(Fd));
 }
 
-TTtyDevice::~TTtyDevice() { ::close(FFd); }
+// Closing drops the lock; the exclusive flag is cleared first for any other holder of the tty.
+TTtyDevice::~TTtyDevice() {
+  ::ioctl(FFd, TIOCNXCL);
+  ::close(FFd);
+}
 
 int TTtyDevice::GetModemBits(int& Bits) { return IoctlResult(::ioctl(FFd, TIOCMGET, &Bits)); }
-int TTtyDevice::SetModemBits(int Bits) { return IoctlResult(::ioctl(FFd, TIOCMSET, &Bits)); }
+int TTtyDevice::SwitchModemBits(int Bits, bool On) { return IoctlResult(::ioctl(FFd, On ? TIOCMBIS : TIOCMBIC, &Bits)); }
 int TTtyDevice::SetBreak(bool On) { return IoctlResult(::ioctl(FFd, On ? TIOCSBRK : TIOCCBRK)); }
 
 // ---- the register mapping
@@ -84,8 +114,7 @@ TTtyPortIo::TTtyPortIo(std::unique_ptr<TTtyLines> Lines, std::string DeviceId)
 std::unique_ptr<TTtyPortIo> TTtyPortIo::Create(std::unique_ptr<TTtyLines> Lines, const std::string& DeviceId,
                                                std::string& Error) {
   int Bits = 0;
-  int Result = Lines->SetModemBits(0);
-  if (Result == 0) Result = Lines->SetBreak(false);
+  int Result = Lines->SwitchModemBits(TIOCM_DTR | TIOCM_RTS, false);
   if (Result == 0) Result = Lines->GetModemBits(Bits);
   if (Result != 0) {
     Error = "The device " + DeviceId + " does not let the program switch its modem lines: " +
@@ -94,7 +123,13 @@ std::unique_ptr<TTtyPortIo> TTtyPortIo::Create(std::unique_ptr<TTtyLines> Lines,
   }
   std::unique_ptr<TTtyPortIo> Port(new TTtyPortIo(std::move(Lines), DeviceId));
   Port->FLastLevels = LevelsFromModemBits(Bits);
+  if (const int BreakResult = Port->FLines->SetBreak(false); BreakResult != 0) Port->BreakMissing(BreakResult);
   return Port;
+}
+
+void TTtyPortIo::Release() {
+  FLines.reset();
+  FFailed = true;
 }
 
 TTtyPortIo::TRegister TTtyPortIo::RegisterAt(uint16_t Address) {
@@ -128,18 +163,36 @@ bool TTtyPortIo::Succeeded(int Result) {
   return false;
 }
 
+void TTtyPortIo::BreakMissing(int Result) {
+  FHasBreak = false;
+  ReportPortError("TxD (break) is not available on the device " + FDeviceId + " (" + ErrorCodeToText(Result) +
+                  "): TxD stays off. DTR, RTS and the input lines work.");
+}
+
+// A driver that lacks break says so with one of these; anything else means the device is gone.
+void TTtyPortIo::SwitchBreak(bool On) {
+  const int Result = FLines->SetBreak(On);
+  if (Result == ENOTTY || Result == EINVAL || Result == EOPNOTSUPP || Result == ENOSYS)
+    BreakMissing(Result);
+  else
+    Succeeded(Result);
+}
+
 uint8_t TTtyPortIo::ReadPort(uint16_t Address) {
   const TRegister Register = RegisterAt(Address);
   if (Register == TRegister::None) {
     ReportPortError(Refusal(Address, false));
     return 0xFF;
   }
-  if (FFailed) return 0xFF;
-  if (Register == TRegister::LineControl) return FLineControl;
+  const uint8_t LineBits = PortBits::McrDtr | PortBits::McrRts;
+  if (Register == TRegister::LineControl)
+    return FFailed || !FHasBreak ? FLineControl & ~PortBits::LcrBreak : FLineControl;
   int Bits = 0;
-  if (!Succeeded(FLines->GetModemBits(Bits))) return 0xFF;
+  // A lost device reads with every line off, not as a bus full of ones.
+  if (FFailed || !Succeeded(FLines->GetModemBits(Bits)))
+    return Register == TRegister::ModemControl ? FModemControl & ~LineBits : 0;
   if (Register == TRegister::ModemControl) {
-    uint8_t Value = FModemControl & ~(PortBits::McrDtr | PortBits::McrRts);
+    uint8_t Value = FModemControl & ~LineBits;
     if (Bits & TIOCM_DTR) Value |= PortBits::McrDtr;
     if (Bits & TIOCM_RTS) Value |= PortBits::McrRts;
     return Value;
@@ -161,15 +214,15 @@ void TTtyPortIo::WritePort(uint16_t Address, uint8_t Value) {
   if (Register == TRegister::LineControl) {
     const bool Changed = (Value ^ FLineControl) & PortBits::LcrBreak;
     FLineControl = Value;
-    if (Changed) Succeeded(FLines->SetBreak(Value & PortBits::LcrBreak));
+    if (Changed && FHasBreak) SwitchBreak(Value & PortBits::LcrBreak);
     return;
   }
-  const uint8_t LineBits = PortBits::McrDtr | PortBits::McrRts;
-  const bool Changed = (Value ^ FModemControl) & LineBits;
+  const uint8_t Changed = (Value ^ FModemControl) & (PortBits::McrDtr | PortBits::McrRts);
   FModemControl = Value;
-  if (!Changed) return;
-  int Bits = 0;
-  if (Value & PortBits::McrDtr) Bits |= TIOCM_DTR;
-  if (Value & PortBits::McrRts) Bits |= TIOCM_RTS;
-  Succeeded(FLines->SetModemBits(Bits));
+  int Raise = 0;
+  int Lower = 0;
+  if (Changed & PortBits::McrDtr) (Value & PortBits::McrDtr ? Raise : Lower) |= TIOCM_DTR;
+  if (Changed & PortBits::McrRts) (Value & PortBits::McrRts ? Raise : Lower) |= TIOCM_RTS;
+  if (Raise && !Succeeded(FLines->SwitchModemBits(Raise, true))) return;
+  if (Lower) Succeeded(FLines->SwitchModemBits(Lower, false));
 }

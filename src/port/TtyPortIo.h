@@ -1,8 +1,8 @@
 #pragma once
-// A serial tty device (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*) standing in for the selected port's
-// registers: base+3 (break bit), base+4 (DTR, RTS) and base+6 (modem status) are mapped onto the
-// tty's modem ioctls; every other address is refused with a message. Works with USB adapters and
-// needs only access to the device.
+// A serial tty device (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, /dev/serial/by-id/*) standing in for
+// the selected port's registers: base+3 (break bit), base+4 (DTR, RTS) and base+6 (modem status)
+// are mapped onto the tty's modem ioctls; every other address is refused with a message. Works with
+// USB adapters and needs only access to the device.
 
 #include <memory>
 #include <string>
@@ -14,18 +14,19 @@
 class TTtyLines {
 public:
   virtual ~TTtyLines() = default;
-  virtual int GetModemBits(int& Bits) = 0;  // TIOCMGET
-  virtual int SetModemBits(int Bits) = 0;   // TIOCMSET
-  virtual int SetBreak(bool On) = 0;        // TIOCSBRK / TIOCCBRK
+  virtual int GetModemBits(int& Bits) = 0;              // TIOCMGET
+  virtual int SwitchModemBits(int Bits, bool On) = 0;   // TIOCMBIS / TIOCMBIC: only the lines named
+  virtual int SetBreak(bool On) = 0;                    // TIOCSBRK / TIOCCBRK
 };
 
-// An opened tty with hardware flow control off, so that RTS really follows the program.
+// An opened tty, held for this program alone (flock and TIOCEXCL, released on destruction), with
+// hardware flow control off so that RTS really follows the program.
 class TTtyDevice final : public TTtyLines {
 public:
   static std::unique_ptr<TTtyDevice> Open(const std::string& Path, std::string& Error);
   ~TTtyDevice() override;
   int GetModemBits(int& Bits) override;
-  int SetModemBits(int Bits) override;
+  int SwitchModemBits(int Bits, bool On) override;
   int SetBreak(bool On) override;
 
 private:
@@ -36,7 +37,8 @@ private:
 class TTtyPortIo final : public TPortIo {
 public:
   // Linux raises DTR and RTS when a tty is opened: they are switched off here at once, with break,
-  // to match the all-zero line flags. Null with Error set when the device refuses the modem ioctls.
+  // to match the all-zero line flags. Null with Error set when the device refuses the modem ioctls;
+  // a device without break is kept, with TxD off.
   static std::unique_ptr<TTtyPortIo> Create(std::unique_ptr<TTtyLines> Lines, const std::string& DeviceId,
                                             std::string& Error);
 
@@ -44,7 +46,9 @@ public:
   void WritePort(uint16_t Address, uint8_t Value) override;
   std::string DeviceId() const override { return FDeviceId; }
   std::string Refusal(uint16_t Address, bool Write) const override;
-  bool Failed() const { return FFailed; }
+  bool Failed() const override { return FFailed; }
+  void Release() override;
+  bool HasBreak() const { return FHasBreak; }
 
 private:
   TTtyPortIo(std::unique_ptr<TTtyLines> Lines, std::string DeviceId);
@@ -52,6 +56,8 @@ private:
   static TRegister RegisterAt(uint16_t Address);
   // False after a failed ioctl, which is reported once; the device is then left alone.
   bool Succeeded(int Result);
+  void SwitchBreak(bool On);
+  void BreakMissing(int Result);
 
   std::unique_ptr<TTtyLines> FLines;
   std::string FDeviceId;
@@ -59,4 +65,5 @@ private:
   uint8_t FModemControl = 0;
   uint8_t FLastLevels = 0;  // modem-status levels at the last read, for the delta bits
   bool FFailed = false;
+  bool FHasBreak = true;
 };

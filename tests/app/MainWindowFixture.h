@@ -11,6 +11,7 @@
 #include "frame/ErrorBox.h"
 #include "app/Main.h"
 #include "controls/DButton.h"
+#include "controls/DDropDownList.h"
 #include "controls/DPageControl.h"
 #include "frame/Msg.h"
 #include "port/RS232.h"

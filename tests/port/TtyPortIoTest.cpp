@@ -1,6 +1,7 @@
 #include "port/TtyPortIo.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 
 #include <fcntl.h>
@@ -8,33 +9,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "port/PortErrors.h"
 #include "port/RS232.h"
+#include "FakeTtyLines.h"
 
 namespace {
-// The ioctl seam: keeps the modem bits and records the calls; a call fails with FailWith when set.
-struct TFakeLines final : TTtyLines {
-  int Bits = TIOCM_DTR | TIOCM_RTS;  // as Linux leaves them after open
-  bool Break = true;
-  int FailWith = 0;
-  int Calls = 0;
-  int GetModemBits(int& Out) override {
-    ++Calls;
-    Out = Bits;
-    return FailWith;
-  }
-  int SetModemBits(int In) override {
-    ++Calls;
-    if (!FailWith) Bits = (Bits & ~(TIOCM_DTR | TIOCM_RTS)) | In;
-    return FailWith;
-  }
-  int SetBreak(bool On) override {
-    ++Calls;
-    if (!FailWith) Break = On;
-    return FailWith;
-  }
-};
+using TFakeLines = TFakeTtyLines;
 
 class TtyPortIoTest : public ::testing::Test {
 protected:
@@ -124,7 +106,70 @@ TEST_F(TtyPortIoTest, LostDeviceIsReportedOnceAndThenLeftAlone) {
   ASSERT_EQ(Reports.size(), 1u);
   EXPECT_NE(Reports[0].find("Error Code 5 - Input/output error"), std::string::npos);
   EXPECT_TRUE(Port->Failed());
-  EXPECT_EQ(Port->ReadPort(0x3FE), 0xFF);
+}
+
+// A lost device must not look like a device with every line on: the monitor would show them all
+// on and a running probe would record a change that never happened.
+TEST_F(TtyPortIoTest, LostDeviceReadsAllLinesOff) {
+  Port->WritePort(0x3FC, 0x03);
+  Port->WritePort(0x3FB, 0x40);
+  Lines->Bits |= TIOCM_CAR | TIOCM_RNG | TIOCM_DSR | TIOCM_CTS;
+  Lines->FailWith = ENODEV;
+  Port->ReadPort(0x3FE);
+  ASSERT_TRUE(Port->Failed());
+  EXPECT_EQ(Port->ReadPort(0x3FE), 0x00);
+  EXPECT_EQ(Port->ReadPort(0x3FC) & 0x03, 0x00);
+  EXPECT_EQ(Port->ReadPort(0x3FB) & 0x40, 0x00);
+  EXPECT_EQ(Reports.size(), 1u);
+}
+
+// DTR and RTS are switched alone: OUT1, OUT2 and loop-back of a built-in port keep their state.
+TEST_F(TtyPortIoTest, SwitchingDtrAndRtsLeavesTheOtherModemControlBitsAlone) {
+  const int Others = TIOCM_OUT1 | TIOCM_OUT2 | TIOCM_LOOP;
+  auto Owned = std::make_unique<TFakeLines>();
+  Owned->Bits |= Others;
+  TFakeLines* Fresh = Owned.get();
+  std::string Error;
+  auto Device = TTtyPortIo::Create(std::move(Owned), "/dev/ttyS4", Error);
+  ASSERT_TRUE(Device) << Error;
+  EXPECT_EQ(Fresh->Bits & Others, Others);
+  for (uint8_t Value : {0x01, 0x03, 0x02, 0x00}) {
+    Device->WritePort(0x3FC, Value);
+    EXPECT_EQ(Fresh->Bits & (TIOCM_DTR | TIOCM_RTS), ((Value & 1) ? TIOCM_DTR : 0) | ((Value & 2) ? TIOCM_RTS : 0));
+    EXPECT_EQ(Fresh->Bits & Others, Others) << int(Value);
+  }
+}
+
+// Some adapters have no break: the device stays usable with DTR, RTS and the status lines, says
+// once that TxD is missing, and TxD reads off.
+TEST(TtyPortIoBreak, DeviceWithoutBreakKeepsItsOtherLines) {
+  std::vector<std::string> Reports;
+  const TPortErrorHandler Previous = SetPortErrorHandler([&](const std::string& Text) { Reports.push_back(Text); });
+  SelectPort(0);
+  for (int Refusal : {EOPNOTSUPP, ENOTTY, EINVAL}) {
+    Reports.clear();
+    auto Owned = std::make_unique<TFakeLines>();
+    Owned->BreakFailsWith = Refusal;
+    TFakeLines* Lines = Owned.get();
+    std::string Error;
+    auto Port = TTtyPortIo::Create(std::move(Owned), "/dev/ttyACM1", Error);
+    ASSERT_TRUE(Port) << Error;
+    EXPECT_EQ(Lines->Bits & (TIOCM_DTR | TIOCM_RTS), 0);
+    Port->WritePort(0x3FB, 0x40);
+    Port->WritePort(0x3FB, 0x00);
+    Port->WritePort(0x3FB, 0x40);
+    EXPECT_EQ(Port->ReadPort(0x3FB) & 0x40, 0) << "TxD stays off";
+    Port->WritePort(0x3FC, 0x03);
+    EXPECT_EQ(Lines->Bits & (TIOCM_DTR | TIOCM_RTS), TIOCM_DTR | TIOCM_RTS);
+    Lines->Bits |= TIOCM_CTS;
+    EXPECT_EQ(Port->ReadPort(0x3FE) & 0x10, 0x10);
+    EXPECT_FALSE(Port->Failed());
+    ASSERT_EQ(Reports.size(), 1u) << Refusal;
+    EXPECT_NE(Reports[0].find("TxD (break) is not available on the device /dev/ttyACM1"), std::string::npos) << Reports[0];
+    EXPECT_LE(Lines->BreakCalls, 2) << "a missing break is not asked again";
+  }
+  SelectPort(-1);
+  SetPortErrorHandler(Previous);
 }
 
 TEST(TtyPortIoCreate, DeviceWithoutModemIoctlsIsRefused) {
@@ -136,20 +181,93 @@ TEST(TtyPortIoCreate, DeviceWithoutModemIoctlsIsRefused) {
   EXPECT_NE(Error.find("Error Code 25"), std::string::npos);
 }
 
-TEST(TtyDeviceOpen, PseudoTerminalOpensButRefusesTheModemLines) {
+// A pseudo-terminal pair, the one real tty every Linux machine has; a minimal container without
+// /dev/pts has none, and the test is skipped there with the reason.
+struct TPseudoTerminal {
+  TPseudoTerminal() {
+    Master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (Master < 0 || grantpt(Master) != 0 || unlockpt(Master) != 0 || !ptsname(Master)) {
+      Missing = std::string("no pseudo-terminal on this machine (is /dev/pts mounted?): ") + std::strerror(errno);
+      return;
+    }
+    Path = ptsname(Master);
+    if (::access(Path.c_str(), F_OK) != 0) Missing = "no pseudo-terminal on this machine: " + Path + " does not exist";
+  }
+  ~TPseudoTerminal() {
+    if (Master >= 0) ::close(Master);
+  }
+  int Master = -1;
+  std::string Path;
+  std::string Missing;  // why there is none
+};
+
+class TtyOnPseudoTerminal : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!Pty.Missing.empty()) GTEST_SKIP() << Pty.Missing;
+  }
+  TPseudoTerminal Pty;
+};
+
+TEST_F(TtyOnPseudoTerminal, PseudoTerminalOpensButRefusesTheModemLines) {
   // A pseudo-terminal is a tty without modem lines, like a device whose driver lacks them.
-  const int Master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(Master, 0);
-  ASSERT_EQ(grantpt(Master), 0);
-  ASSERT_EQ(unlockpt(Master), 0);
-  const std::string Path = ptsname(Master);
   std::string Error;
-  auto Device = TTtyDevice::Open(Path, Error);
+  auto Device = TTtyDevice::Open(Pty.Path, Error);
   ASSERT_TRUE(Device) << Error;
-  EXPECT_FALSE(TTtyPortIo::Create(std::move(Device), Path, Error));
+  EXPECT_FALSE(TTtyPortIo::Create(std::move(Device), Pty.Path, Error));
   EXPECT_NE(Error.find("does not let the program switch its modem lines"), std::string::npos) << Error;
   EXPECT_NE(Error.find("Error Code 25"), std::string::npos) << Error;
-  close(Master);
+}
+
+// While open, the device is ours: locked, and exclusive for programs that do not lock. A second
+// opening (another program, or this one before it let go) is refused by the device's name, and
+// closing gives it free again.
+TEST_F(TtyOnPseudoTerminal, DeviceIsHeldForThisProgramUntilClosed) {
+  std::string Error;
+  auto First = TTtyDevice::Open(Pty.Path, Error);
+  ASSERT_TRUE(First) << Error;
+
+  const int Other = ::open(Pty.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (Other < 0) {
+    EXPECT_EQ(errno, EBUSY) << "refused by the exclusive flag";
+  } else {  // root may open an exclusive tty; the flag and the lock are still there to see
+    int Exclusive = 0;
+    ASSERT_EQ(::ioctl(Other, TIOCGEXCL, &Exclusive), 0);
+    EXPECT_EQ(Exclusive, 1);
+    EXPECT_NE(::flock(Other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+  }
+  EXPECT_FALSE(TTtyDevice::Open(Pty.Path, Error));
+  EXPECT_EQ(Error, "The device " + Pty.Path + " is in use by another program. Close it there, then choose the device again.");
+
+  First.reset();
+  if (Other >= 0) {
+    int Exclusive = 1;
+    ASSERT_EQ(::ioctl(Other, TIOCGEXCL, &Exclusive), 0);
+    EXPECT_EQ(Exclusive, 0);
+  }
+  auto Again = TTtyDevice::Open(Pty.Path, Error);
+  EXPECT_TRUE(Again) << Error;
+  Again.reset();
+  if (Other >= 0) ::close(Other);
+}
+
+// A program that holds the device, by a lock as terminal programs take it or by the exclusive
+// flag alone, keeps it, lines and all.
+TEST_F(TtyOnPseudoTerminal, DeviceHeldByAnotherProgramIsLeftAlone) {
+  for (const bool Locks : {true, false}) {
+    const int Holder = ::open(Pty.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(Holder, 0);
+    ASSERT_EQ(Locks ? ::flock(Holder, LOCK_EX | LOCK_NB) : ::ioctl(Holder, TIOCEXCL), 0);
+    std::string Error;
+    EXPECT_FALSE(TTtyDevice::Open(Pty.Path, Error)) << "locks " << Locks;
+    EXPECT_NE(Error.find("The device " + Pty.Path + " is in use by another program"), std::string::npos) << Error;
+    int Exclusive = 0;
+    ASSERT_EQ(::ioctl(Holder, TIOCGEXCL, &Exclusive), 0);
+    EXPECT_EQ(Exclusive, Locks ? 0 : 1) << "the holder's device was not touched";
+    ::ioctl(Holder, TIOCNXCL);
+    ::close(Holder);
+  }
 }
 
 TEST(TtyDeviceOpen, FileThatIsNoTtyIsRefusedWithTheReason) {

@@ -1,0 +1,148 @@
+// The Device list of the Common tab: filled afresh when it opens, choosing a failed device opens
+// it again, and the first start without port I/O takes the bench quietly.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+
+#include <cerrno>
+
+#include "port/DirectPortIo.h"
+#include "port/PortDevices.h"
+#include "port/PortErrors.h"
+#include "../frame/RecordingLog.h"
+#include "../port/FakeTtyLines.h"
+#include "../port/PortDeviceFolder.h"
+#include "MainWindowFixture.h"
+
+namespace {
+struct DeviceListTest : TMainWindowFixture {
+  QStringList Listed() const {
+    QStringList Ids;
+    for (int i = 0; i < Main->ComboBoxDevice->count(); ++i) Ids << Main->ComboBoxDevice->itemData(i).toString();
+    return Ids;
+  }
+  void DropDown() {
+    Main->ComboBoxDevice->showPopup();
+    Main->ComboBoxDevice->hidePopup();
+  }
+  void Choose(const QString& Id) {
+    const int Index = Main->ComboBoxDevice->findData(Id);
+    ASSERT_GE(Index, 0) << Id.toStdString();
+    Main->ComboBoxDevice->setCurrentIndex(Index);
+    Main->ComboBoxDeviceChange();
+  }
+  TPortDeviceFolder Folder;
+};
+
+TEST_F(DeviceListTest, AdapterPluggedInAfterTheStartIsListedWhenTheListOpens) {
+  Folder.Node("ttyUSB0");
+  EXPECT_FALSE(Listed().contains("/dev/ttyUSB0"));
+  DropDown();
+  EXPECT_TRUE(Listed().contains("/dev/ttyUSB0"));
+  EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), "sim") << "the device in use stays selected";
+
+  Folder.Node("ttyUSB1");
+  Folder.StableName("usb-Prolific_PL2303-if00-port0", "ttyUSB1");
+  DropDown();
+  EXPECT_TRUE(Listed().contains("/dev/serial/by-id/usb-Prolific_PL2303-if00-port0"));
+  const QAbstractItemView* Items = Main->ComboBoxDevice->view();
+  EXPECT_GE(Items->minimumWidth(), Items->fontMetrics().horizontalAdvance("/dev/ttyUSB1 (usb-Prolific_PL2303-if00-port0)"))
+      << "the long stable name is shown whole in the open list";
+  EXPECT_EQ(Listed().last(), "sim");
+  EXPECT_TRUE(Errors.isEmpty());
+}
+
+// The device is held for this program: the fake refuses a second opening while the first is
+// still held, as the lock of the real device does.
+TEST_F(DeviceListTest, FailedDeviceChosenAgainIsOpenedAnew) {
+  int Opened = 0;
+  int Held = 0;
+  struct THeldLines final : TTtyLines {
+    THeldLines(int& Count) : Count(Count) { ++Count; }
+    ~THeldLines() override { --Count; }
+    int GetModemBits(int& Bits) override { return Fake.GetModemBits(Bits); }
+    int SwitchModemBits(int Bits, bool On) override { return Fake.SwitchModemBits(Bits, On); }
+    int SetBreak(bool On) override { return Fake.SetBreak(On); }
+    int& Count;
+    TFakeTtyLines Fake;
+  };
+  THeldLines* Current = nullptr;
+  const TTtyOpener Previous = SetTtyOpener([&](const std::string& Path, std::string& Error) -> std::unique_ptr<TTtyLines> {
+    if (Held) {
+      Error = "The device " + Path + " is in use by another program.";
+      return nullptr;
+    }
+    ++Opened;
+    auto Lines = std::make_unique<THeldLines>(Held);
+    Current = Lines.get();
+    return Lines;
+  });
+  const TPortErrorHandler PreviousReports = SetPortErrorHandler([](const std::string& Text) { ReportError(Text); });
+  Folder.Node("ttyUSB0");
+  DropDown();
+  Choose("/dev/ttyUSB0");
+  ASSERT_EQ(ActivePortIo().DeviceId(), "/dev/ttyUSB0");
+  SelectPort(0);
+  LineState.DTR = LineState.RTS = LineState.TxD = 1;
+  WriteOutputLines();
+
+  Current->Fake.Bits |= TIOCM_CAR | TIOCM_DSR | TIOCM_CTS;
+  Current->Fake.FailWith = EIO;  // unplugged
+  Main->Timer1Timer();
+  EXPECT_TRUE(ActivePortIo().Failed());
+  EXPECT_FALSE(LineState.DCD || LineState.RI || LineState.DSR || LineState.CTS || LineState.RxD || LineState.RTS ||
+               LineState.DTR || LineState.TxD)
+      << "a lost device shows every line off";
+  ASSERT_EQ(Reported().size(), 1);
+  EXPECT_TRUE(Reported()[0].contains("choose the device again")) << Reported()[0].toStdString();
+
+  DropDown();
+  Choose("/dev/ttyUSB0");
+  EXPECT_EQ(Opened, 2);
+  EXPECT_EQ(Held, 1) << "the old device was let go";
+  EXPECT_EQ(ActivePortIo().DeviceId(), "/dev/ttyUSB0");
+  EXPECT_FALSE(ActivePortIo().Failed());
+  EXPECT_EQ(Reported().size(), 1);
+  Choose("/dev/ttyUSB0");
+  EXPECT_EQ(Opened, 2) << "a working device chosen again is left as it is";
+  SetActivePortIo(nullptr);
+  SetTtyOpener(Previous);
+  SetPortErrorHandler(PreviousReports);
+}
+
+// On a machine whose kernel refuses ioperm (a virtual machine, a container) the program must not
+// open with an error, not even as root.
+TEST(DeviceAtStart, WithoutPortIoTheDefaultIsTheBenchWithOneLogLine) {
+  if (TDirectPortIo::Available()) GTEST_SKIP() << "direct port access works on this machine";
+  MessageHistory.clear();
+  QStringList Errors;
+  const TErrorBoxHandler Previous = SetErrorBoxHandler([&](const QString& Text) { Errors << Text; });
+  TRecordingLog Log;
+  {
+    TfMain Main;
+    EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
+    EXPECT_EQ(Main.ComboBoxDevice->currentData().toString(), "sim");
+  }
+  SetActivePortIo(nullptr);
+  SetErrorBoxHandler(Previous);
+  EXPECT_TRUE(MessageHistory.empty()) << MessageHistory[0].Text;
+  EXPECT_TRUE(Errors.isEmpty());
+  ASSERT_EQ(Log.Lines.size(), 1u);
+  EXPECT_NE(Log.Lines[0].first.find("Direct port access"), std::string::npos) << Log.Lines[0].first;
+  EXPECT_NE(Log.Lines[0].first.find("simulated bench"), std::string::npos) << Log.Lines[0].first;
+}
+
+TEST(DeviceAtStart, DirectChosenExplicitlyExplainsTheRefusal) {
+  if (TDirectPortIo::Available()) GTEST_SKIP() << "direct port access works on this machine";
+  MessageHistory.clear();
+  { TfMain Main("direct"); }
+  SetActivePortIo(nullptr);
+  ASSERT_EQ(MessageHistory.size(), 1u);
+  const std::string Text = ReplaceParams(MessageHistory[0].Text, MessageHistory[0].Param);
+  EXPECT_NE(Text.find(DirectRefusalText(TDirectPortIo::ProbeResult(), ProgramFilePath())), std::string::npos) << Text;
+  EXPECT_NE(Text.find("The simulated bench is used instead."), std::string::npos) << Text;
+}
+}  // namespace
