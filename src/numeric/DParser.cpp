@@ -72,6 +72,11 @@ TDParser::~TDParser() {
   if (InputType != itEOI || BufRI < BufR.size()) AddMes(pmUnusedChars);
 }
 
+bool TDParser::OnlyBlanksLeft() const {
+  // A token that ran into the end of the text without finding anything is empty.
+  return BufRI >= BufR.size() && (InputType == itEOI || (InputType == itEmpty && Id.empty()));
+}
+
 std::string TDParser::IdText() const { return Utf16ToUtf8(Id); }
 
 void TDParser::AddMes(int Index, const std::string& P1, const std::string& P2, int ParamCount) {
@@ -513,8 +518,9 @@ long double NumberFromText(std::u16string_view Text, bool LocaleSeparators, TPar
     Parser.ThousandSep = FirstUnit(RegionalSettings.ThousandSeparator, NoSeparator);
   }
   const long double Value = Parser.ReadFA(MinVal, DefVal, MaxVal);
-  if (Messages) return Value;
-  // The temporary list goes before the reader does: text after the expression is not reported.
+  if (Messages) return Value;  // text left unread is reported when the reader goes
+  // A field is read whole or refused: "3F8" must not write to port 3. Trailing blanks are fine.
+  if (!Parser.OnlyBlanksLeft()) Parser.AddMes(pmUnusedChars);
   Parser.Messages = nullptr;
   if (Collected.Count() > 0) throw EConvertError(Collected.ToString());
   return Value;

@@ -53,6 +53,8 @@ public:
   // ParamCount -1 keeps the text, 0 fills %1, 1 fills %1 and %2.
   void AddMes(int Index, const std::string& P1 = {}, const std::string& P2 = {}, int ParamCount = -1);
   bool Terminated() const { return FTerminated; }
+  // True when nothing but blanks and line ends follows the tokens read so far.
+  bool OnlyBlanksLeft() const;
 
   std::u16string_view BufR;
   size_t BufRI = 0;
@@ -106,9 +108,10 @@ private:
 };
 
 // Reads Text as an expression within [MinVal, MaxVal]; empty gives DefVal. Without a message
-// list a refused text raises EConvertError with the rendered messages; with one, nothing is
-// raised and the messages are appended. LocaleSeparators takes the decimal and thousands
-// separators from the regional settings, else "." and ",".
+// list a refused text raises EConvertError with the rendered messages, and so does text left
+// after the expression (trailing blanks aside); with a list, nothing is raised and the messages
+// are appended. LocaleSeparators takes the decimal and thousands separators from the regional
+// settings, else "." and ",".
 long double NumberFromText(std::u16string_view Text, bool LocaleSeparators, TParserMessages* Messages,
                            long double MinVal, long double DefVal, long double MaxVal);
 long double NumberFromText(std::string_view Utf8Text, bool LocaleSeparators, TParserMessages* Messages,

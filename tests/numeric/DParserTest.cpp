@@ -82,17 +82,50 @@ TEST(NumberEntry, MinAndMaxWordsGiveTheBounds) {
   TParserMessages Messages;
   EXPECT_EQ(NumberFromText("min", false, &Messages, 3, 5, 9), 3);
   EXPECT_EQ(NumberFromText("MAX", false, nullptr, 3, 5, 9), 9);
-  EXPECT_EQ(NumberFromText("Max(1,2)", false, nullptr, 3, 5, 9), 9);  // brackets after it stay unread
+  TParserMessages Leftover;
+  EXPECT_EQ(NumberFromText("Max(1,2)", false, &Leftover, 3, 5, 9), 9);  // brackets after it stay unread
+  EXPECT_EQ(Leftover.Count(), 1u);
 }
 
 TEST(NumberEntry, EmptyAndUnstartableTextsGiveTheDefault) {
-  for (const char* Text : {"", "   ", "*5", ".5", ")", "x"}) EXPECT_EQ(NumberFromText(Text, false, nullptr, 0, 7, 10), 7) << Text;
+  for (const char* Text : {"", "   ", "x"}) EXPECT_EQ(NumberFromText(Text, false, nullptr, 0, 7, 10), 7) << Text;
+  TParserMessages Messages;
+  for (const char* Text : {"*5", ".5", ")"}) {
+    EXPECT_EQ(NumberFromText(Text, false, &Messages, 0, 7, 10), 7) << Text;
+    // Unread as a whole: refused where no list takes the message.
+    EXPECT_THROW(NumberFromText(Text, false, nullptr, 0, 7, 10), EConvertError) << Text;
+  }
 }
 
-TEST(NumberEntry, LeftoverTextIsIgnoredWithoutAListAndReportedWithOne) {
-  EXPECT_EQ(NumberFromText("2 3", false, nullptr, -Big, 0, Big), 2);
-  EXPECT_EQ(NumberFromText("2^3^2", false, nullptr, -Big, 0, Big), 8);
-  EXPECT_EQ(NumberFromText("5&", false, nullptr, -Big, 0, Big), 5);
+TEST(NumberEntry, LeftoverTextIsRefusedWithoutAListAndReportedWithOne) {
+  // What a window field passes on is the whole text or nothing: "3F8" is no port 3.
+  const std::pair<const char*, const char*> Refused[] = {
+      {"3F8", "[Error] (1, 2..4): Line too long, unused chars"},
+      {"0b1010", "[Error] (1, 2..7): Line too long, unused chars"},
+      {"max-1", "[Error] (1, 4..5): Line too long, unused chars"},
+      {"1e3k", "[Error] (1, 4..5): Line too long, unused chars"},
+      {"12 34", "[Error] (1, 4..6): Line too long, unused chars"},
+      {"2^3^2", "[Error] (1, 4..5): Line too long, unused chars"},
+      {"5&", "[Error] (1, 2..3): Line too long, unused chars"},
+      {"5 \n6", "[Error] (2, 1..2): Line too long, unused chars"},
+      {"abc 1", "[Error] (1, 1..4): Undeclared identifier 'abc'\r\n[Error] (1, 5..6): Line too long, unused chars"},
+  };
+  for (const auto& [Text, Rendered] : Refused) {
+    try {
+      NumberFromText(Text, false, nullptr, 0, 0, 65535);
+      ADD_FAILURE() << Text << " was accepted";
+    } catch (const EConvertError& Error) {
+      EXPECT_STREQ(Error.what(), Rendered) << Text;
+    }
+  }
+  EXPECT_THROW(CardinalFromText("3F8", true, 0, 0x3FB, 0xFFFF, 1, nullptr), EConvertError);
+  // Blanks and line ends after the expression are no leftover.
+  for (const char* Text : {"5  ", "5\t", "max ", "5\r\n", "  "})
+    EXPECT_NO_THROW(NumberFromText(Text, false, nullptr, 0, 0, 10)) << Text;
+  EXPECT_EQ(NumberFromText("5  ", false, nullptr, 0, 0, 10), 5);
+  // With a list the value of the leading expression comes back with the message, as before.
+  TParserMessages Messages;
+  EXPECT_EQ(NumberFromText("2 3", false, &Messages, -Big, 0, Big), 2);
   EXPECT_EQ(MessagesOf("2 3"), std::vector<std::string>{"[Error] (1, 3..4): Line too long, unused chars"});
   EXPECT_EQ(MessagesOf("5  "), std::vector<std::string>{"[Error] (1, 4..4): Line too long, unused chars"});
 }
