@@ -12,6 +12,7 @@ PACKAGES=(
   libx11-dev
   libgtest-dev libgmock-dev
   fonts-liberation2 fontconfig
+  locales
 )
 
 missing_packages() {

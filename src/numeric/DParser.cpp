@@ -32,10 +32,15 @@ constexpr TCharTable MakeStandardCharTable() {
 
 constexpr char16_t NotSign = 172;
 constexpr char16_t NoBreakSpace = 160;
+constexpr char16_t NarrowNoBreakSpace = 0x202F;
 constexpr char16_t NoSeparator = 0xFFFF;  // a code that no text holds
 constexpr long double ValueLimit = 1.1e4932L;
 constexpr int MaxExponent = 4932;
 constexpr size_t MaxNameLength = 15;
+
+// Locales that group with a space mostly give one that does not break (U+00A0, or U+202F in
+// French and others); users type a plain one, or paste any of them.
+constexpr bool IsSpaceKind(char16_t c) { return c == u' ' || c == NoBreakSpace || c == NarrowNoBreakSpace; }
 
 int32_t RoundToInt32(long double X) {
   if (std::isnan(X)) return 0;
@@ -283,7 +288,7 @@ long double TDParser::ReadDigits(int Base, bool Signed) {
       ++BufRI;
       continue;
     }
-    if (c == ThousandSep || (ThousandSep == NoBreakSpace && c == u' ')) {
+    if (c == ThousandSep || (IsSpaceKind(ThousandSep) && IsSpaceKind(c))) {
       if (At(BufRI + 1) == u' ') break;
       ++BufRI;
       continue;

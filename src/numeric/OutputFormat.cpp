@@ -105,7 +105,10 @@ void LoadRegionalSettings(const char* LocaleName) {
   if (Locale) {
     auto Item = [Locale](nl_item Name) { return std::string(nl_langinfo_l(Name, Locale)); };
     if (const std::string Decimal = Item(RADIXCHAR); !Decimal.empty()) S.DecimalSeparator = Decimal;
-    S.ThousandSeparator = Item(THOUSEP);  // empty in locales that do not group
+    // C, POSIX and a few others give none: "," then, as elsewhere, so that "1,000" is no 1.
+    // Where the comma is the decimal separator, no thousands separator stays the honest answer.
+    const std::string Thousand = Item(THOUSEP);
+    if (!Thousand.empty() || S.DecimalSeparator == ",") S.ThousandSeparator = Thousand;
     const std::string Grouping = Item(GROUPING);
     S.IntegerGroupSize = Grouping.empty() || Grouping[0] <= 0 || Grouping[0] == CHAR_MAX ? 0 : Grouping[0];
     S.ShortDateFormat = Item(D_FMT);

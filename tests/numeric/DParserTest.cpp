@@ -48,11 +48,10 @@ TEST(NumberEntry, RegionalSeparators) {
     TParserMessages Messages;
     EXPECT_EQ(NumberFromText("1  5", true, &Messages, -Big, 0, Big), 1);  // two spaces end the number
   }
-  Spaces.ThousandSeparator = "\u00A0";
-  {
+  for (const char* NoBreak : {"\u00A0", "\u202F"}) {  // U+202F: French and others
+    Spaces.ThousandSeparator = NoBreak;
     TRegionalScope Pinned(Spaces);
-    EXPECT_EQ(Read("10 000", true), 10000);
-    EXPECT_EQ(Read("10\u00A0000", true), 10000);
+    for (const char* Text : {"10 000", "10\u00A0000", "10\u202F000"}) EXPECT_EQ(Read(Text, true), 10000) << Text;
   }
   TRegionalScope Pinned(GermanSettings());
   EXPECT_EQ(Read("1,5", true), 1.5L);
@@ -62,6 +61,27 @@ TEST(NumberEntry, RegionalSeparators) {
   TRegionalScope CommaOnly(Comma);
   EXPECT_EQ(Read("1,5", true), 1.5L);
   EXPECT_EQ(Read("1.5", true), 1.5L);  // a point is always a decimal point then
+}
+
+TEST(NumberEntry, SeparatorsOfRealLocales) {
+  struct TCase {
+    const char* Locale;
+    std::vector<std::pair<const char*, long double>> Texts;
+  };
+  const TCase Cases[] = {
+      {"C", {{"1,000", 1000}, {"1.5", 1.5L}, {"1,000.5", 1000.5L}}},  // no separator given: the comma
+      {"en_US.UTF-8", {{"1,000", 1000}, {"1.5", 1.5L}}},
+      {"de_DE.UTF-8", {{"1.000", 1000}, {"1,5", 1.5L}, {"1.000,5", 1000.5L}}},
+      {"fr_FR.UTF-8", {{"10 000", 10000}, {"10\u202F000", 10000}, {"1,5", 1.5L}, {"1.5", 1.5L}}},
+      {"pt_PT.UTF-8", {{"1,5", 1.5L}, {"1.5", 1.5L}}},  // decimal comma, no thousands separator
+  };
+  for (const TCase& Case : Cases) {
+    TLocaleScope Locale(Case.Locale);
+    ASSERT_TRUE(Locale.Loaded()) << Case.Locale;
+    for (const auto& [Text, Value] : Case.Texts) EXPECT_EQ(Read(Text, true), Value) << Case.Locale << " " << Text;
+  }
+  TLocaleScope C("C");
+  EXPECT_THROW(NumberFromText("1 000", true, nullptr, 0, 0, 1e6L), EConvertError);  // not 1
 }
 
 TEST(NumberEntry, GrammarAndItsQuirks) {

@@ -181,7 +181,7 @@ TEST(RegionalSettings, LoadedFromTheCLocaleWithDefaultsWhereItIsSilent) {
   const TRegionalSettings Saved = RegionalSettings;
   LoadRegionalSettings("C");
   EXPECT_EQ(RegionalSettings.DecimalSeparator, ".");
-  EXPECT_EQ(RegionalSettings.ThousandSeparator, "");
+  EXPECT_EQ(RegionalSettings.ThousandSeparator, ",");  // the locale gives none: the comma, ungrouped
   EXPECT_EQ(RegionalSettings.IntegerGroupSize, 0);
   EXPECT_EQ(RegionalSettings.NegativeSign, "-");
   EXPECT_EQ(RegionalSettings.ListSeparator, ";");
