@@ -374,12 +374,31 @@ namespace {
 // Dates the formatters accept: the years 1 to 9999.
 bool DateInRange(double Date) { return std::isfinite(Date) && Date >= -693593 && Date < 2958466; }
 
-void SplitDayFraction(double Time, int& Hour, int& Minute, int& Second) {
-  const double Fraction = Time - std::floor(Time);
-  const int64_t Ms = static_cast<int64_t>(std::llround(Fraction * MsPerDay)) % MsPerDay;
-  Hour = static_cast<int>(Ms / 3600000);
-  Minute = static_cast<int>(Ms / 60000 % 60);
-  Second = static_cast<int>(Ms / 1000 % 60);
+// The milliseconds since the last midnight, rounded: a whole day when the rounding reaches the
+// next midnight.
+int64_t RoundedMsOfDay(double DateTime) {
+  return static_cast<int64_t>(RoundHalfEven(static_cast<long double>(DateTime - std::floor(DateTime)) * MsPerDay));
+}
+
+// Whole days and the milliseconds of the day, for dates in range. A rounding that reaches the
+// next midnight is carried into the day, so that no clock shows 24:00:00 and no date stays
+// behind its time.
+struct TDayAndTime {
+  int64_t Days;
+  int64_t Ms;
+};
+TDayAndTime SplitDateTime(double DateTime) {
+  TDayAndTime Split{static_cast<int64_t>(std::floor(DateTime)), RoundedMsOfDay(DateTime)};
+  if (Split.Ms >= MsPerDay) {
+    ++Split.Days;
+    Split.Ms -= MsPerDay;
+  }
+  return Split;
+}
+
+std::string FormatClockWithPattern(const std::string& Pattern, int Year, int Month, int Day, int64_t Ms) {
+  return FormatWithPattern(Pattern, Year, Month, Day, static_cast<int>(Ms / 3600000), static_cast<int>(Ms / 60000 % 60),
+                           static_cast<int>(Ms / 1000 % 60));
 }
 }  // namespace
 
@@ -394,11 +413,8 @@ std::string FormatDateText(uint8_t Style, double Date) {
 
 std::string FormatTimeText(int32_t Decimals, uint8_t Style, double Time) {
   if (!std::isfinite(Time)) return "unknown";
-  if (Style == 2) {
-    int Hour, Minute, Second;
-    SplitDayFraction(Time, Hour, Minute, Second);
-    return FormatWithPattern(RegionalSettings.LongTimeFormat, 2000, 1, 1, Hour, Minute, Second);
-  }
+  if (Style == 2)
+    return FormatClockWithPattern(RegionalSettings.LongTimeFormat, 2000, 1, 1, RoundedMsOfDay(Time) % MsPerDay);
   const long double Ms = RoundHalfEven(static_cast<long double>(Time) * MsPerDay);
   if (std::fabs(Ms) > 9e18L) return "unknown";
   return FormatDuration(3, Decimals, false, static_cast<int64_t>(Ms), Style);
@@ -407,17 +423,17 @@ std::string FormatTimeText(int32_t Decimals, uint8_t Style, double Time) {
 std::string FormatDateTimeText(int32_t Decimals, uint8_t Style, double DateTime) {
   if (DateTime == 0) return {};
   if (!DateInRange(DateTime)) return "unknown";
+  const TDayAndTime Split = SplitDateTime(DateTime);
+  const double Days = static_cast<double>(Split.Days);
   if (Style == 2) {
-    int Year, Month, Day, Hour, Minute, Second;
-    DecodeDate(DateTime, Year, Month, Day);
-    SplitDayFraction(DateTime, Hour, Minute, Second);
+    int Year, Month, Day;
+    DecodeDate(Days, Year, Month, Day);
     const std::string& Date = RegionalSettings.ShortDateFormat;
     const std::string& Time = RegionalSettings.LongTimeFormat;
     if (Date.empty() || Time.empty()) return "unknown";
-    return FormatWithPattern(Date + " " + Time, Year, Month, Day, Hour, Minute, Second);
+    return FormatClockWithPattern(Date + " " + Time, Year, Month, Day, Split.Ms);
   }
-  const double Days = std::floor(DateTime);
-  return FormatDateText(Style, Days) + " " + FormatTimeText(Decimals, Style, DateTime - Days);
+  return FormatDateText(Style, Days) + " " + FormatDuration(3, Decimals, false, Split.Ms, Style);
 }
 
 std::string FormatFloatGeneral(long double X) {

@@ -168,6 +168,17 @@ TEST(FormatDates, IsoPlainAndRegional) {
   EXPECT_EQ(FormatDateText(0, 1e12), "unknown");
 }
 
+TEST(FormatDateTimeText, RoundingToTheMillisecondCarriesIntoTheDate) {
+  const double SecondOfMarch = EncodeDate(2011, 3, 2);
+  const double JustBefore = SecondOfMarch - 0.0004 / 86400;  // 0.4 ms before: 2 March once rounded
+  const double Earlier = SecondOfMarch - 0.0006 / 86400;     // 0.6 ms before: still 1 March
+  TRegionalScope Pinned(GermanSettings());
+  EXPECT_EQ(FormatDateTimeText(0, 2, JustBefore), "02.03.2011 00:00:00");
+  EXPECT_EQ(FormatDateTimeText(0, 2, Earlier), "01.03.2011 23:59:59");
+  EXPECT_EQ(FormatDateTimeText(3, 1, JustBefore), "2011-03-02 00:00:00.000");
+  EXPECT_EQ(FormatDateTimeText(3, 1, Earlier), "2011-03-01 23:59:59.999");
+}
+
 TEST(FormatFloatGeneral, FifteenDigitsAndTheRegionalPoint) {
   EXPECT_EQ(FormatFloatGeneral(0.1L), "0.1");
   EXPECT_EQ(FormatFloatGeneral(1e-7L), "1E-7");
