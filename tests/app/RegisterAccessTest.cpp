@@ -47,9 +47,12 @@ TEST_F(RegisterAccessTest, RefusedTextsTouchNoRegister) {
   Type(Main->ComboBoxSA, "$3F8+");
   Type(Main->ComboBoxSD, "1");
   QTest::mouseClick(Main->ButtonSet, Qt::LeftButton);
+  Type(Main->ComboBoxSA, "3F8");  // without its "$": not port 3
+  QTest::mouseClick(Main->ButtonSet, Qt::LeftButton);
   EXPECT_TRUE(Port.Log.empty());
   EXPECT_EQ(Main->EditGD->text(), "$60");  // keeps its text
-  ASSERT_EQ(Errors.size(), 5);
+  ASSERT_EQ(Errors.size(), 6);
+  EXPECT_EQ(Errors[5], "[Error] (1, 2..4): Line too long, unused chars");
   EXPECT_TRUE(Errors[0].contains("out of range 0..65535"));
   EXPECT_EQ(Errors[1], "[Error] (1, 1..4): Undeclared identifier 'abc'");
   EXPECT_TRUE(Errors[3].contains("Value 256 out of range 0..255"));
