@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/Main.h"
+#include "app/NumberItems.h"
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
@@ -31,9 +32,9 @@ void TfMain::CreateMeasurementTabs() {
 
   Tab = Sheet(pgGetU);
   DLabel40 = AddCaptionLabel(Tab, "DLabel40", {8, 8, 33, 21}, "U [V]", true);
-  ComboBoxUMax = AddComboBox(Tab, "ComboBoxUMax", {56, 8, 65, 21}, "7.5", {});
+  ComboBoxUMax = AddComboBox(Tab, "ComboBoxUMax", {56, 8, 65, 21}, NumberItem(7.5L), {});
   DLabel44 = AddCaptionLabel(Tab, "DLabel44", {128, 8, 33, 21}, "U [V]", true);
-  ComboBoxUMin = AddComboBox(Tab, "ComboBoxUMin", {176, 8, 65, 21}, "-7.5", {});
+  ComboBoxUMin = AddComboBox(Tab, "ComboBoxUMin", {176, 8, 65, 21}, NumberItem(-7.5L), {});
   DLabel21 = AddCaptionLabel(Tab, "DLabel21", {8, 32, 33, 21}, "C [F]", true);
   ComboBoxUC = AddComboBox(Tab, "ComboBoxUC", {56, 32, 65, 21}, "100e-9", {});
   ButtonRunU = AddButton(Tab, "ButtonRunU", {168, 32, 65, 25}, "Run");

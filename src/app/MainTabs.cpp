@@ -6,6 +6,7 @@
 
 #include "controls/FormBuilder.h"
 #include "app/Main.h"
+#include "app/NumberItems.h"
 #include "controls/DButton.h"
 #include "controls/DDropDownList.h"
 #include "controls/DImage.h"
@@ -18,15 +19,15 @@ void TfMain::CreateCommonTab() {
   ComboBoxComAddr = AddDropDownList(Tab, "ComboBoxComAddr", {40, 8, 113, 21});
   connect(ComboBoxComAddr, &QComboBox::activated, this, Handler(&TfMain::ComboBoxComAddrChange));
   DLabel9 = AddCaptionLabel(Tab, "DLabel9", {160, 8, 73, 21}, "Interrupts [1/s]");
-  ComboBoxInt = AddComboBox(Tab, "ComboBoxInt", {240, 8, 57, 21}, "", {"0.1", "1", "10", "25"});
+  ComboBoxInt = AddComboBox(Tab, "ComboBoxInt", {240, 8, 57, 21}, "", NumberItems({0.1L, 1, 10, 25}));
   ButtonApplyToScreen = AddButton(Tab, "ButtonApplyToScreen", {312, 8, 113, 25}, "Apply to Screen", true);
   Bevel1 = AddDivider(Tab, "Bevel1", {6, 40, 419, 9});
   DLabel2 = AddCaptionLabel(Tab, "DLabel2", {8, 48, 33, 21}, "-U [V]", true);
-  ComboBoxUN = AddComboBox(Tab, "ComboBoxUN", {56, 48, 65, 21}, "-11.5", {"-11,5"});
+  ComboBoxUN = AddComboBox(Tab, "ComboBoxUN", {56, 48, 65, 21}, NumberItem(-11.5L), NumberItems({-11.5L}));
   DLabel39 = AddCaptionLabel(Tab, "DLabel39", {136, 48, 65, 21}, "R Out [Ohm]", true);
-  ComboBoxROut = AddComboBox(Tab, "ComboBoxROut", {216, 48, 65, 21}, "10000", {"10 000"});
+  ComboBoxROut = AddComboBox(Tab, "ComboBoxROut", {216, 48, 65, 21}, "10000", NumberItems({10000}));
   DLabel20 = AddCaptionLabel(Tab, "DLabel20", {8, 72, 33, 21}, "+U [V]");
-  ComboBoxUP = AddComboBox(Tab, "ComboBoxUP", {56, 72, 65, 21}, "11.5", {"11,5"});
+  ComboBoxUP = AddComboBox(Tab, "ComboBoxUP", {56, 72, 65, 21}, NumberItem(11.5L), NumberItems({11.5L}));
   Bevel7 = AddDivider(Tab, "Bevel7", {8, 104, 417, 9});
   DLabel3 = AddCaptionLabel(Tab, "DLabel3", {8, 120, 81, 17}, "Generator f [Hz]", true);
   LabelFGen = AddValueLabel(Tab, "LabelFGen", {96, 120, 81, 17});
@@ -108,7 +109,7 @@ void TfMain::CreateGeneratorTab() {
   ComboBoxCrumb = AddComboBox(Tab, "ComboBoxCrumb", {48, 192, 57, 21}, "1:1", {"10:1", "2:1", "1:1", "1:2", "1:10"});
   Bevel5 = AddDivider(Tab, "Bevel5", {8, 216, 409, 9});
   DLabel18 = AddCaptionLabel(Tab, "DLabel18", {8, 226, 49, 17}, "R [Ohm]", true);
-  ComboBoxGR = AddComboBox(Tab, "ComboBoxGR", {56, 224, 49, 21}, "13.5", {});
+  ComboBoxGR = AddComboBox(Tab, "ComboBoxGR", {56, 224, 49, 21}, NumberItem(13.5L), {});
   DLabel17 = AddCaptionLabel(Tab, "DLabel17", {112, 226, 33, 17}, "C [F]", true);
   ComboBoxGC = AddComboBox(Tab, "ComboBoxGC", {144, 224, 49, 21}, "1e-6", {});
   DLabel19 = AddCaptionLabel(Tab, "DLabel19", {200, 226, 33, 17}, "SPP", true);
@@ -118,7 +119,7 @@ void TfMain::CreateGeneratorTab() {
   Bevel8 = AddDivider(Tab, "Bevel8", {8, 248, 409, 9});
   DLabel4 = AddCaptionLabel(Tab, "DLabel4", {8, 256, 33, 21}, "f [Hz]", true);
   ComboBoxF = AddComboBox(Tab, "ComboBoxF", {40, 256, 65, 21}, "10",
-                          {"1", "10", "100", "1 000", "10 000", "100 000", "1 000 000"});
+                          NumberItems({1, 10, 100, 1000, 10000, 100000, 1000000}));
   DLabel6 = AddCaptionLabel(Tab, "DLabel6", {120, 260, 33, 17}, "Count", true);
   PanelCount = AddValueLabel(Tab, "PanelCount", {160, 260, 57, 17});
   DLabel7 = AddCaptionLabel(Tab, "DLabel7", {224, 260, 41, 17}, "Time [s]", true);

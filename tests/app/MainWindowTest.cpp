@@ -127,9 +127,10 @@ TEST_F(MainWindowTest, ListsHoldTheirItems) {
   EXPECT_EQ(Items(Main->ComboBoxComAddr), QStringList({"$03F8 (Com1)", "$02F8 (Com2)", "$03E8 (Com3)", "$02E8 (Com4)"}));
   EXPECT_FALSE(Main->ComboBoxComAddr->isEditable());
   EXPECT_EQ(Items(Main->ComboBoxInt), QStringList({"0.1", "1", "10", "25"}));
-  EXPECT_EQ(Items(Main->ComboBoxUN), QStringList({"-11,5"}));
-  EXPECT_EQ(Items(Main->ComboBoxROut), QStringList({"10 000"}));
-  EXPECT_EQ(Items(Main->ComboBoxUP), QStringList({"11,5"}));
+  // Numbers in the notation of the test's plain locale (how other locales write them: NumberItemsTest).
+  EXPECT_EQ(Items(Main->ComboBoxUN), QStringList({"-11.5"}));
+  EXPECT_EQ(Items(Main->ComboBoxROut), QStringList({"10000"}));
+  EXPECT_EQ(Items(Main->ComboBoxUP), QStringList({"11.5"}));
   EXPECT_EQ(Items(Main->ComboBoxGA), QStringList({"$3F8+0", "$2F8+0", "$3E8+0", "$2E8+0"}));
   EXPECT_EQ(Items(Main->ComboBoxSA), Items(Main->ComboBoxGA));
   EXPECT_EQ(Items(Main->ComboBoxSD),
