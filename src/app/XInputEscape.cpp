@@ -47,7 +47,7 @@ private:
       XGenericEventCookie& Cookie = Event.xcookie;
       if (Cookie.type != GenericEvent || Cookie.extension != FOpcode || !XGetEventData(FDisplay, &Cookie)) continue;
       if (Cookie.evtype == XI_RawKeyPress && static_cast<const XIRawEvent*>(Cookie.data)->detail == FEscape)
-        Pressed = FEscape != 0;
+        Pressed = true;
       XFreeEventData(FDisplay, &Cookie);
     }
     return Pressed;
