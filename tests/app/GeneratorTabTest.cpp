@@ -113,14 +113,14 @@ TEST_F(GeneratorTabTest, SlowSignalStopsInsideItsIntervalAndTheWindowStaysAlive)
     TVirtualEscapeKey Key;
     const int64_t Start = Clock.NowNs;
     Key.Hold(Start + 300000000);
-    int Repaints = 0;
+    int Handled = 0;
     QTimer Tick;
-    QObject::connect(&Tick, &QTimer::timeout, [&] { ++Repaints; });
+    QObject::connect(&Tick, &QTimer::timeout, [&] { ++Handled; });
     Tick.start(0);  // handled at every look with "Apply to Screen" down
     QTest::mouseClick(Main->ButtonRun, Qt::LeftButton);
     EXPECT_FALSE(GeneratorRunning);
     EXPECT_LT(Clock.NowNs - Start, 341000000) << Case.Crumb;
-    EXPECT_GT(Repaints, 2) << Case.Crumb;
+    EXPECT_GT(Handled, 2) << Case.Crumb;
     EXPECT_EQ(Recorder().EdgeCount - Edges, 1u) << Case.Crumb;  // the first toggle only
     EXPECT_EQ(Main->PanelCount->Caption(), "1") << Case.Crumb;
     QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
