@@ -9,7 +9,7 @@ BUILD_DIR=${LINTAVO_BUILD_DIR:-$ROOT/build}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-image-formats-plugins
-  libx11-dev
+  libx11-dev libxi-dev libxtst-dev xvfb
   libgtest-dev libgmock-dev
   fonts-liberation2 fontconfig
   locales

@@ -3,54 +3,56 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QtGui/qguiapplication_platform.h>
+#include <memory>
+#include <utility>
 
-#include "frame/Hook.h"
+#include "app/XInputEscape.h"
 
 namespace {
-bool Latched = false;
-THook<bool()> Query;
+// Without X11 nothing tells of a key that the window has not handled: a look lets the window
+// handle its pending events (so it also repaints and reacts, as with "Apply to Screen" down), and
+// a press of Escape that reaches it is latched.
+class TWindowEventKeyboard final : public QObject, public TEscapeKeyboard {
+public:
+  TWindowEventKeyboard() { QCoreApplication::instance()->installEventFilter(this); }
+  void BeginRun() override { FLatched = false; }
+  void EndRun() override {}
+  bool PressedSinceLastLook() override {
+    QCoreApplication::processEvents();
+    return std::exchange(FLatched, false);
+  }
+  bool DownNow() override { return false; }
 
-class TEscapeFilter : public QObject {
 protected:
   bool eventFilter(QObject*, QEvent* Event) override {
-    if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) Latched = true;
+    if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) FLatched = true;
     return false;
   }
+
+private:
+  bool FLatched = false;
 };
 
-bool EscapeDownOnDisplay(Display* Connection);
-
-// The state of Escape as the X server knows it: it tells while our window has the keyboard.
-bool EscapeDownOnX11() {
-  if (!qGuiApp || QGuiApplication::platformName() != "xcb") return false;
-  auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return X11 && X11->display() && EscapeDownOnDisplay(X11->display());
+std::unique_ptr<TEscapeKeyboard> OpenDesktopKeyboard() {
+  if (QGuiApplication::platformName() == "xcb")
+    if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); X11 && X11->display())
+      if (auto Keyboard = OpenXInputKeyboard(DisplayNameOf(X11->display()))) return Keyboard;
+  return std::make_unique<TWindowEventKeyboard>();
 }
+
+TEscapeKeyboard* Replacement = nullptr;
 }  // namespace
 
-void InstallEscapeWatch(QApplication& App) { App.installEventFilter(new TEscapeFilter); }
+TEscapeKeyboard& EscapeKeyboard() {
+  if (Replacement) return *Replacement;
+  static const std::unique_ptr<TEscapeKeyboard> Desktop = OpenDesktopKeyboard();
+  return *Desktop;
+}
+
+TEscapeKeyboard* SetEscapeKeyboard(TEscapeKeyboard* Keyboard) { return std::exchange(Replacement, Keyboard); }
 
 bool EscapePressed() {
-  const bool Pressed = Latched || (Query ? Query.Call() : EscapeDownOnX11());
-  Latched = false;
-  return Pressed;
+  TEscapeKeyboard& Keyboard = EscapeKeyboard();
+  const bool Down = Keyboard.DownNow();  // first: the answer brings the presses made before it
+  return Keyboard.PressedSinceLastLook() || Down;
 }
-
-void LatchEscape() { Latched = true; }
-void ClearEscape() { Latched = false; }
-
-std::function<bool()> SetEscapeQuery(std::function<bool()> NewQuery) { return Query.Set(std::move(NewQuery)); }
-
-// Xlib last: its macros (KeyPress, None, ...) clash with Qt's names above.
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-
-namespace {
-bool EscapeDownOnDisplay(Display* Connection) {
-  static const KeyCode Escape = XKeysymToKeycode(Connection, XK_Escape);
-  if (Escape == 0) return false;
-  char Keys[32];
-  XQueryKeymap(Connection, Keys);
-  return (Keys[Escape / 8] >> (Escape % 8)) & 1;
-}
-}  // namespace

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "app/EscapeKey.h"
 #include "controls/DButton.h"
 #include "numeric/DParser.h"
 

@@ -1,9 +1,11 @@
 #pragma once
 // What a running instrument sees of the main window at its looks: Escape, its own Run button,
-// "Apply to Screen" and the message loop. The progress it shows is its own.
+// "Apply to Screen" and the message loop. The progress it shows is its own. Escape is watched
+// while the object lives, that is for one run: presses from before the run do not stop it.
 
 #include <functional>
 
+#include "app/EscapeKey.h"
 #include "instruments/BusyLoop.h"
 
 class QComboBox;
@@ -22,6 +24,7 @@ private:
   TDButton* FRun;
   TDButton* FApplyToScreen;
   std::function<void()> FProgress;
+  TEscapeWatch FEscape;
 };
 
 // A setting typed in a field, read by number entry with the user's separators.

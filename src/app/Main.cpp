@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "app/EscapeKey.h"
 #include "app/LoopWindow.h"
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
@@ -26,6 +25,7 @@
 #include "frame/MsgDlg.h"
 #include "instruments/BusyLoop.h"
 #include "instruments/Generator.h"
+#include "instruments/Measurements.h"
 #include "instruments/Probe.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
@@ -146,6 +146,7 @@ void TfMain::FormDestroy() { Timer1->stop(); }
 void TfMain::closeEvent(QCloseEvent* Event) {
   ProbeRunning = false;
   GeneratorRunning = false;
+  In8Running = false;
   Event->accept();
 }
 
@@ -326,10 +327,9 @@ void TfMain::ButtonProbeClick() {
     return;
   }
   ProbeRunning = true;
-  ClearEscape();  // a press from before the run does not stop it
-  QApplication::processEvents();
   TMainLoopWindow Window(ButtonProbe, ButtonApplyToScreen,
                          [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); });
+  QApplication::processEvents();
   const TProbeRun Run = RunProbeCapture(Window);
   ButtonProbe->SetDown(false);
   LabelF->SetCaption(QString::number(ProbeLoopRate(Run)));

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QScopeGuard>
 
-#include "app/EscapeKey.h"
 #include "app/LoopWindow.h"
 #include "app/Main.h"
 #include "controls/DButton.h"
@@ -74,17 +73,18 @@ void TfMain::GenerateSignal(bool Run) {
     return;
   }
   GeneratorRunning = true;
-  ClearEscape();
-  QApplication::processEvents();
-  TMainLoopWindow Window(ButtonRun, ButtonApplyToScreen, [this] {
+  const auto ShowProgress = [this] {
     const TGeneratorProgress& P = GeneratorProgress;
     PanelCount->SetCaption(QString::number(P.Toggles));
     // Microseconds in 128 bits: a nanosecond counter would overflow 64 bits within hours.
     const __int128 Product = static_cast<__int128>(P.Now - P.Start) * 1000000;
     const auto Microseconds = static_cast<int64_t>((Product + PerformanceFrequency / 2) / PerformanceFrequency);
     PanelTime->SetCaption(QString::fromStdString(FormatScaledInt64(6, 2, Microseconds)));
-  });
+  };
+  TMainLoopWindow Window(ButtonRun, ButtonApplyToScreen, ShowProgress);
+  QApplication::processEvents();
   RunSchedule(Schedule, Window);
+  ShowProgress();  // the toggles made, also when the run was stopped inside a long interval
   UpdateLineButtons();
 }
 

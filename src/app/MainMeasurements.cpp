@@ -108,8 +108,13 @@ void TfMain::ButtonRunOut8Click() {
 void TfMain::ButtonClearOut8Click() { ClearClockLines(); }
 
 void TfMain::ButtonRunIn8Click() {
+  if (In8Running) {
+    In8Running = false;  // a second click at a look: the run ends there
+    return;
+  }
   const int64_t Step = StepTicks(FieldValue(ComboBox3, 1, 1000, 1000000));
-  const TIn8Run Run = RunIn8(Step);
+  TMainLoopWindow Looks(ButtonRunIn8, ButtonApplyToScreen, [] {});
+  const TIn8Run Run = RunIn8(Step, Looks);
   if (Run.Ticks > 0) EditIn8f->ShowText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
   for (const TIn8Record& Record : Run.Records)
     MemoI->appendPlainText(QString("%1: %2").arg(Record.Time).arg(Record.Value));

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "port/Clock.h"
+
 // "Interrupts [1/s]", 0.01 to 100, and the counter ticks between two looks.
 extern long double InterruptRate;
 extern int64_t ScreenInterval;
@@ -30,3 +32,18 @@ inline bool LookDue(int64_t Now, int64_t NextLook) { return ScreenInterval > 0 &
 
 // One look: Escape, then progress and messages with "Apply to Screen" down; NextLook advances.
 void BusyLoopLook(TLoopWindow& Window, int64_t& NextLook);
+
+// Spins until the counter reaches Deadline and makes every look that falls due meanwhile through
+// Look(Now), so a slow signal does not keep the window from its looks. A look that stops the run
+// (Running cleared) ends the wait at once. Returns the last reading.
+template <typename TLook>
+inline int64_t WaitLooking(int64_t Deadline, const int64_t& NextLook, const bool& Running, TLook&& Look) {
+  for (;;) {
+    const int64_t Now = PerformanceCounter();
+    if (LookDue(Now, NextLook)) [[unlikely]] {
+      Look(Now);
+      if (!Running) return Now;
+    }
+    if (Now >= Deadline) return Now;
+  }
+}

@@ -128,19 +128,18 @@ void RunSchedule(const TSchedule& Schedule, TLoopWindow& Window) {
   int64_t Deadline = Start, NextLook = Start, Now = Start;
   size_t Entry = 0;
   GeneratorProgress = {0, Start, Start};
+  auto Look = [&](int64_t At) {
+    GeneratorProgress = {Toggles, Start, At};
+    BusyLoopLook(Window, NextLook);
+  };
   while (GeneratorRunning) {
     LineState.DTR ^= 1;
     LineState.RTS ^= 1;
     WriteOutputLines();
+    ++Toggles;
     Deadline += Intervals[Entry];
     if (++Entry == Count) Entry = 0;
-    do Now = PerformanceCounter();
-    while (Now < Deadline);
-    ++Toggles;
-    if (LookDue(Now, NextLook)) [[unlikely]] {
-      GeneratorProgress = {Toggles, Start, Now};
-      BusyLoopLook(Window, NextLook);
-    }
+    Now = WaitLooking(Deadline, NextLook, GeneratorRunning, Look);
   }
   GeneratorProgress = {Toggles, Start, Now};
 }

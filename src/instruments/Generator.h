@@ -53,6 +53,7 @@ struct TGeneratorProgress {
 extern TGeneratorProgress GeneratorProgress;
 
 // Plays the schedule on DTR and RTS (both on first) until GeneratorRunning is cleared; deadlines
-// count from the start, so a late toggle does not delay the later ones. The caller sets
-// GeneratorRunning; an empty schedule plays nothing.
+// count from the start, so a late toggle does not delay the later ones. The looks fall inside the
+// waits, so a stop during a long interval ends the run there; GeneratorProgress then counts the
+// toggles made. The caller sets GeneratorRunning; an empty schedule plays nothing.
 void RunSchedule(const TSchedule& Schedule, TLoopWindow& Window);

@@ -189,31 +189,37 @@ TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks) {
   return Result;
 }
 
-TIn8Run RunIn8(int64_t StepTicks) {
+bool In8Running = false;
+
+TIn8Run RunIn8(int64_t StepTicks, TLoopWindow& Looks) {
   TIn8Run Result;
   int Last = -1;
+  In8Running = true;
   const int64_t Start = PerformanceCounter();
-  int64_t Now = Start;
-  for (;;) {
+  int64_t Now = Start, NextLook = Start;
+  auto Look = [&](int64_t) { BusyLoopLook(Looks, NextLook); };
+  while (In8Running) {
     int Value = 0, Position = 0;
     LineState.DTR = 0;
     Write(LineState.RTS, 1);
     Write(LineState.RTS, 0);  // the load pulse
-    for (int Toggle = 0; Toggle < 16; ++Toggle) {
+    for (int Toggle = 0; Toggle < 16 && In8Running; ++Toggle) {
       Write(LineState.DTR, LineState.DTR ^ 1);
       if (LineState.DTR) {
         ReadInputLines();
         Value |= LineState.DCD << Position++;
       }
       ++Result.Count;
-      Now = WaitTicks(PerformanceCounter(), StepTicks);
+      Now = WaitLooking(PerformanceCounter() + StepTicks, NextLook, In8Running, Look);
     }
+    if (!In8Running) break;
     if (Value != Last) {
       Last = Value;
       if (Result.Records.size() < In8MaxRecords) Result.Records.push_back({Now - Start, uint8_t(Value)});
     }
     if (Now - Start > Window()) break;
   }
+  In8Running = false;
   Result.Ticks = Now - Start;
   return Result;
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The measurements by timing line changes against known RC networks: resistance, capacitance,
 // four voltages by a single-slope ramp (and from them a transistor's currents and gain), the
-// frequencies of the four inputs, and the eight-bit clocked transfer in and out. Each runs for at
-// most about two seconds and processes no window messages.
+// frequencies of the four inputs, and the eight-bit clocked transfer in and out. Each runs for
+// about two seconds and processes no window messages, except In 8: its frame of 16 clock steps
+// lasts 16 s at 1 Hz, so it looks at the keyboard and the screen inside the frame.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "instruments/BusyLoop.h"
 
 // Get R: RTS charges the known C through R up to the threshold of CTS.
 struct TChargeTime {
@@ -75,7 +78,10 @@ inline constexpr size_t In8MaxRecords = 65536;
 struct TIn8Run : TTransferRun {
   std::vector<TIn8Record> Records;
 };
-TIn8Run RunIn8(int64_t StepTicks);
+// Set while In 8 runs; clearing it (a second click, Escape, closing the window) ends the run at
+// the next look. A frame cut short holds no byte; Count has the clock toggles made.
+extern bool In8Running;
+TIn8Run RunIn8(int64_t StepTicks, TLoopWindow& Looks);
 
 // Switches DTR and RTS off (the "Clear" of In 8 and Out 8).
 void ClearClockLines();

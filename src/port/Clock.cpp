@@ -50,7 +50,7 @@ void BusyWaitMs(uint32_t Ms) {
     return;
   }
   const uint32_t Target = TickCount() + Ms;
-  while (Target > TickCount()) {
+  while (!TickCountReached(TickCount(), Target)) {
   }
 }
 

@@ -49,6 +49,9 @@ void InitPerformanceCounter();
 // A / B rounded to the nearest integer, halves away from zero; B > 0.
 inline int64_t RoundDiv(int64_t A, int64_t B) { return A >= 0 ? (A + B / 2) / B : (A - B / 2) / B; }
 
+// The tick count Now has reached Target.
+// As a signed difference, so that a wait across the wrap of the count after 49.7 days ends in time.
+inline bool TickCountReached(uint32_t Now, uint32_t Target) { return static_cast<int32_t>(Now - Target) >= 0; }
 // Spins until Ms milliseconds of the tick count have passed.
 void BusyWaitMs(uint32_t Ms);
 // Sleeps Ms milliseconds (a virtual clock just advances).

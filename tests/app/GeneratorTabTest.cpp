@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "MainWindowFixture.h"
-#include "app/EscapeKey.h"
+#include "VirtualEscapeKey.h"
 #include "controls/DImage.h"
 #include "controls/DLabel.h"
 #include "instruments/Generator.h"
@@ -20,11 +20,7 @@ struct GeneratorTabTest : TMainWindowFixture {
     ShowPage(pgGenerator);  // the bench's recorder is wired here
     Main->ComboBoxInt->setEditText("25");
   }
-  ~GeneratorTabTest() override {
-    SetEscapeQuery(nullptr);
-    ClearEscape();
-    GeneratorRunning = false;
-  }
+  ~GeneratorTabTest() override { GeneratorRunning = false; }
   TOutputRecorder& Recorder() { return *static_cast<TOutputRecorder*>(dynamic_cast<TSimBench&>(ActivePortIo()).Circuit()); }
   // Pixels of the preview in the window-text colour.
   int Ink() {
@@ -36,6 +32,7 @@ struct GeneratorTabTest : TMainWindowFixture {
     return Count;
   }
   TVirtualClock Clock{1000000000, 1000};
+  TVirtualEscapeKey Escape;
 };
 
 TEST_F(GeneratorTabTest, PreviewFollowsTheTypeAndTheCircuitPictureOnlyForSines) {
@@ -79,12 +76,55 @@ TEST_F(GeneratorTabTest, SecondClickStopsTheRunEvenWithARefusedField) {
 
 TEST_F(GeneratorTabTest, EscapeStopsTheRunWithApplyToScreenUp) {
   Main->ComboBoxF->setEditText("100");
-  SetEscapeQuery([this] { return Clock.NowNs >= 1000000000; });
+  Escape.Hold(1000000000);
   QTest::mouseClick(Main->ButtonRun, Qt::LeftButton);
   EXPECT_FALSE(GeneratorRunning);
   EXPECT_FALSE(Main->ButtonRun->Down());
   EXPECT_NEAR(double(Recorder().EdgeCount), 2 * 100 * 1.02, 6);  // seen at the first look after 1 s
-  EXPECT_TRUE(Main->PanelCount->Caption().isEmpty());
+  EXPECT_EQ(Main->PanelCount->Caption(), QString::number(Recorder().EdgeCount));  // shown at the end
+}
+
+TEST_F(GeneratorTabTest, ShortTapBetweenTwoLooksStopsTheRunAtTheNextLook) {
+  Main->ComboBoxF->setEditText("100");
+  const int64_t Start = Clock.NowNs;
+  Escape.Tap(Start + 10000000, Start + 15000000);  // 5 ms, between the looks at 0 and 40 ms
+  Escape.Hold(Start + 500000000);                   // ends the run should the tap be lost
+  QTest::mouseClick(Main->ButtonRun, Qt::LeftButton);
+  EXPECT_FALSE(GeneratorRunning);
+  EXPECT_LT(Clock.NowNs - Start, 41000000);
+  EXPECT_EQ(Recorder().EdgeCount, 8u);  // toggles at 0, 5, ... 35 ms
+}
+
+TEST_F(GeneratorTabTest, SlowSignalStopsInsideItsIntervalAndTheWindowStaysAlive) {
+  struct TCase {
+    const char* F;
+    const char* Crumb;
+  };
+  // 0.01 Hz: 50 s to the next toggle; Impuls 1e6:1 at 0.01 Hz: 100 s on.
+  for (const TCase& Case : {TCase{"0.01", "1:1"}, TCase{"0.01", "1e6:1"}}) {
+    Main->ComboBoxF->setEditText(Case.F);
+    Main->ComboBoxCrumb->setEditText(Case.Crumb);
+    Main->PanelCount->SetCaption("");
+    LineState.DTR = LineState.RTS = 0;
+    WriteOutputLines();
+    const size_t Edges = Recorder().EdgeCount;
+    QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
+    ASSERT_TRUE(Main->ButtonApplyToScreen->Down());
+    TVirtualEscapeKey Key;
+    const int64_t Start = Clock.NowNs;
+    Key.Hold(Start + 300000000);
+    int Handled = 0;
+    QTimer Tick;
+    QObject::connect(&Tick, &QTimer::timeout, [&] { ++Handled; });
+    Tick.start(0);  // handled at every look with "Apply to Screen" down
+    QTest::mouseClick(Main->ButtonRun, Qt::LeftButton);
+    EXPECT_FALSE(GeneratorRunning);
+    EXPECT_LT(Clock.NowNs - Start, 341000000) << Case.Crumb;
+    EXPECT_GT(Handled, 2) << Case.Crumb;
+    EXPECT_EQ(Recorder().EdgeCount - Edges, 1u) << Case.Crumb;  // the first toggle only
+    EXPECT_EQ(Main->PanelCount->Caption(), "1") << Case.Crumb;
+    QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
+  }
 }
 
 TEST_F(GeneratorTabTest, NothingToPlayIsSaidAndNothingRuns) {

@@ -5,8 +5,10 @@
 
 #include "../port/RecordingPortIo.h"
 #include "MainWindowFixture.h"
+#include "VirtualEscapeKey.h"
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
+#include "instruments/Measurements.h"
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
 
@@ -196,6 +198,19 @@ TEST_F(MeasurementTabsTest, GetFFollowsTheSources) {
       EXPECT_LE(Number(Edit), Hz + 1.0001) << Edit->objectName().toStdString() << " " << Hz;
     }
   }
+}
+
+TEST_F(MeasurementTabsTest, In8AtOneHertzStopsInsideItsFrame) {
+  ShowPage(pgIn8);
+  Main->ComboBox3->setEditText("1");  // a frame of 16 s
+  TVirtualEscapeKey Escape;
+  const int64_t Start = Clock.NowNs;
+  Escape.Hold(Start + 2500000000);
+  QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);
+  EXPECT_FALSE(In8Running);
+  EXPECT_LT(Clock.NowNs - Start, 2541000000);
+  EXPECT_TRUE(Main->MemoI->toPlainText().isEmpty());     // no whole byte was read
+  EXPECT_NEAR(Main->EditIn8f->text().toDouble(), 1, 0.5);  // 3 toggles in 2.5 s
 }
 
 TEST_F(MeasurementTabsTest, RefusedFieldTextsSwitchNoLine) {

@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 #include "MainWindowFixture.h"
-#include "app/EscapeKey.h"
+#include "VirtualEscapeKey.h"
 #include "controls/DLabel.h"
 #include "instruments/Probe.h"
 #include "port/Clock.h"
@@ -15,16 +15,13 @@ struct ProbeTabTest : TMainWindowFixture {
     ShowPage(pgProbe);  // the signal sources are wired here
     Main->ComboBoxInt->setEditText("25");  // a look every 40 ms of the virtual clock
   }
-  ~ProbeTabTest() override {
-    SetEscapeQuery(nullptr);
-    ClearEscape();
-    ClearProbeRecords();
-  }
+  ~ProbeTabTest() override { ClearProbeRecords(); }
   void ApplyToScreen() {
     QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
     ASSERT_TRUE(Main->ButtonApplyToScreen->Down());
   }
   TVirtualClock Clock{1000000000, 1000};  // one pass a microsecond
+  TVirtualEscapeKey Escape;
 };
 
 TEST_F(ProbeTabTest, SecondClickStopsTheRunWithApplyToScreenDown) {
@@ -44,7 +41,7 @@ TEST_F(ProbeTabTest, SecondClickStopsTheRunWithApplyToScreenDown) {
 }
 
 TEST_F(ProbeTabTest, EscapeStopsTheRunAtTheNextLookAndNothingElseRunsWithApplyUp) {
-  SetEscapeQuery([&] { return Clock.NowNs >= 500000000; });
+  Escape.Hold(500000000);
   bool Handled = false;
   WhenHandled([] { return ProbeRecordCount > 0; }, [&] { Handled = true; });  // any handling in the run
   QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
@@ -61,8 +58,9 @@ TEST_F(ProbeTabTest, EscapeStopsTheRunAtTheNextLookAndNothingElseRunsWithApplyUp
 }
 
 TEST_F(ProbeTabTest, PressBeforeTheRunDoesNotStopIt) {
-  LatchEscape();
-  SetEscapeQuery([&] { return Clock.NowNs >= 100000000; });
+  Escape.Tap(Clock.NowNs, Clock.NowNs + 1000);  // pressed and released before the click
+  Clock.Advance(2000);
+  Escape.Hold(100000000);
   QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
   EXPECT_GE(Clock.NowNs, 100000000);
 }

@@ -5,9 +5,29 @@
 
 #include <memory>
 
+#include "instruments/BusyLoop.h"
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
 #include "port/RS232.h"
+
+// A run's window that presses Escape once the virtual clock reaches StopAtNs; its Run button
+// clears the run's flag.
+struct TEscapeAtWindow final : TLoopWindow {
+  TEscapeAtWindow(TVirtualClock& Clock, int64_t StopAtNs, bool& Running)
+      : Clock(&Clock), StopAtNs(StopAtNs), Running(&Running) {}
+  TVirtualClock* Clock;
+  int64_t StopAtNs;
+  bool* Running;
+  int Looks = 0;
+  bool EscapePressed() override {
+    ++Looks;
+    return Clock->NowNs >= StopAtNs;
+  }
+  void ClickRun() override { *Running = false; }
+  bool ApplyToScreen() override { return false; }
+  void ShowProgress() override {}
+  void ProcessMessages() override {}
+};
 
 template <typename TCircuit>
 struct TBenchFixture : ::testing::Test {

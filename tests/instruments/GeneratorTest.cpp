@@ -123,22 +123,6 @@ TEST_F(GeneratorTest, PreviewRowsOfNearlyEqualLineVoltagesStayOnTheirSide) {
   EXPECT_LT(ValueToRow(1e300L, H, 0, 1e-300L), 0);
 }
 
-// Escape once the virtual clock reaches StopAtNs.
-struct TStopWindow final : TLoopWindow {
-  TStopWindow(TVirtualClock& Clock, int64_t StopAtNs) : Clock(&Clock), StopAtNs(StopAtNs) {}
-  TVirtualClock* Clock;
-  int64_t StopAtNs;
-  int Looks = 0;
-  bool EscapePressed() override {
-    ++Looks;
-    return Clock->NowNs >= StopAtNs;
-  }
-  void ClickRun() override { GeneratorRunning = false; }
-  bool ApplyToScreen() override { return false; }
-  void ShowProgress() override {}
-  void ProcessMessages() override {}
-};
-
 using GeneratorRunTest = TBenchFixture<TOutputRecorder>;
 
 TEST_F(GeneratorRunTest, TheBenchSeesExactlyTheScheduledToggleTimes) {
@@ -146,7 +130,7 @@ TEST_F(GeneratorRunTest, TheBenchSeesExactlyTheScheduledToggleTimes) {
   LineHighVoltage = 11.5L;
   LineLowVoltage = -11.5L;
   const TSchedule S = BuildSchedule(Settings(stSinePFM, 1000, 3));  // at 1 GHz: T = 125000 ns
-  TStopWindow Window(Clock, 200000000);
+  TEscapeAtWindow Window(Clock, 200000000, GeneratorRunning);
   const int64_t Start = Clock.NowNs;
   GeneratorRunning = true;
   RunSchedule(S, Window);
@@ -168,10 +152,32 @@ TEST_F(GeneratorRunTest, TheBenchSeesExactlyTheScheduledToggleTimes) {
 }
 
 TEST_F(GeneratorRunTest, AnEmptyScheduleEndsAtOnce) {
-  TStopWindow Window(Clock, int64_t(1) << 62);
+  TEscapeAtWindow Window(Clock, int64_t(1) << 62, GeneratorRunning);
   GeneratorRunning = true;
   RunSchedule(TSchedule{}, Window);
   EXPECT_FALSE(GeneratorRunning);
   EXPECT_EQ(Circuit->EdgeCount, 0u);
+}
+TEST_F(GeneratorRunTest, StopInsideALongIntervalEndsAtTheNextLookWithTheTogglesMade) {
+  SetInterruptRate(25);  // a look every 40 ms
+  TGeneratorSettings Impulse;
+  Impulse.F = 1;  // on for 0.5 s, off for 0.5 s
+  const TSchedule S = BuildSchedule(Impulse);
+  const int64_t Start = Clock.NowNs;
+  TEscapeAtWindow Window(Clock, Start + 1300000000, GeneratorRunning);
+  GeneratorRunning = true;
+  RunSchedule(S, Window);
+  // Stopped at the look at 1.32 s, inside the interval that ends at 1.5 s.
+  EXPECT_GE(Clock.NowNs - Start, 1320000000);
+  EXPECT_LT(Clock.NowNs - Start, 1321000000);
+  const auto& Edges = Circuit->Edges;
+  ASSERT_EQ(Edges.size(), 3u);
+  for (size_t k = 0; k < Edges.size(); ++k) {
+    // Absolute deadlines, although the looks fall inside the waits.
+    EXPECT_GE(Edges[k].Ns - Start, int64_t(k) * 500000000) << k;
+    EXPECT_LT(Edges[k].Ns - Start, int64_t(k) * 500000000 + 2 * Clock.StepNs) << k;
+  }
+  EXPECT_EQ(GeneratorProgress.Toggles, 3);
+  EXPECT_GT(Window.Looks, 30);
 }
 }  // namespace

@@ -157,9 +157,11 @@ TEST_F(Out8Test, ShiftsTheByteOutLeastSignificantFirstThenEightZeros) {
   EXPECT_NEAR(double(Run.Count) * 1e9 / Run.Ticks, 3333, 3333 * 0.015);
 }
 
-using In8Test = TBenchFixture<TParallelInRegister>;
+struct In8Test : TBenchFixture<TParallelInRegister> {
+  TEscapeAtWindow NoEscape{Clock, int64_t(1) << 62, In8Running};
+};
 TEST_F(In8Test, ReadsTheBenchByteOnce) {
-  const TIn8Run Run = RunIn8(100000);
+  const TIn8Run Run = RunIn8(100000, NoEscape);
   ASSERT_EQ(Run.Records.size(), 1u);
   EXPECT_EQ(Run.Records[0].Value, Circuit->Byte);
   EXPECT_NEAR(double(Run.Count) * 1e9 / Run.Ticks, 10000, 10000 * 0.015);
@@ -171,12 +173,23 @@ TEST_F(In8Test, DcdHeldHighOrOpenReads255Or0) {
   auto Bench = std::make_unique<TSimBench>();
   Bench->SetCircuit(std::make_unique<TLoopbackPlug>());  // DCD follows DTR: high at every sample
   SetActivePortIo(std::move(Bench));
-  TIn8Run Run = RunIn8(100000);
+  TIn8Run Run = RunIn8(100000, NoEscape);
   ASSERT_EQ(Run.Records.size(), 1u);
   EXPECT_EQ(Run.Records[0].Value, 255);
   SetActivePortIo(std::make_unique<TSimBench>());
-  Run = RunIn8(100000);
+  Run = RunIn8(100000, NoEscape);
   ASSERT_EQ(Run.Records.size(), 1u);
   EXPECT_EQ(Run.Records[0].Value, 0);
+}
+TEST_F(In8Test, SlowClockStopsInsideTheFrameWithoutAByte) {
+  SetInterruptRate(25);
+  const int64_t Start = Clock.NowNs;
+  TEscapeAtWindow Window(Clock, Start + 2500000000, In8Running);
+  const TIn8Run Run = RunIn8(1000000000, Window);  // 1 Hz: a frame of 16 s
+  EXPECT_FALSE(In8Running);
+  EXPECT_TRUE(Run.Records.empty());
+  EXPECT_EQ(Run.Count, 3);  // toggles at 0, 1 and 2 s
+  EXPECT_GE(Run.Ticks, 2520000000);
+  EXPECT_LT(Run.Ticks, 2521000000);
 }
 }  // namespace

@@ -35,6 +35,16 @@ TEST(Clock, RealCounterRunsAtItsRate) {
   EXPECT_GE(TickCount() - Tick, 3u);
 }
 
+TEST(Clock, BusyWaitEndsAcrossTheWrapOfTheTickCount) {
+  constexpr uint32_t Last = 0xFFFFFFFF;
+  const std::tuple<uint32_t, uint32_t, bool> Cases[] = {
+      {5, 5, true},          {4, 5, false},          {6, 5, true},
+      {Last - 1, 3, false},  // 5 ms to wait from Last - 1: not before the wrap
+      {2, Last, true},       // 3 ms past a target just before the wrap
+      {Last, 0, false},      {0, Last, true}};
+  for (const auto& [Now, Target, Reached] : Cases) EXPECT_EQ(TickCountReached(Now, Target), Reached) << Now << " " << Target;
+}
+
 TEST(Clock, VirtualClockAdvancesByItsStepAndByWaits) {
   TVirtualClock Virtual(1000000, 5000);  // 1 MHz, 5 us a reading
   EXPECT_EQ(PerformanceFrequency, 1000000);
