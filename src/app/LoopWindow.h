@@ -8,7 +8,6 @@
 #include "app/EscapeKey.h"
 #include "instruments/BusyLoop.h"
 
-class QComboBox;
 class TDButton;
 
 class TMainLoopWindow final : public TLoopWindow {
@@ -26,6 +25,3 @@ private:
   std::function<void()> FProgress;
   TEscapeWatch FEscape;
 };
-
-// A setting typed in a field, read by number entry with the user's separators.
-long double FieldValue(const QComboBox* Field, long double Min, long double Default, long double Max);

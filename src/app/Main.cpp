@@ -1,3 +1,4 @@
+#include "app/FieldEntry.h"
 #include "app/Main.h"
 
 #include <algorithm>
@@ -132,7 +133,7 @@ void TfMain::FormCreate(const QString& Device) {
     SetInterruptRate(DefaultInterruptRate);
     ShowErrorBox(QString::fromStdString(Error.what()) + "\nInterrupts [1/s] is 25 instead.");
   }
-  connect(ComboBoxInt, &QComboBox::editTextChanged, this, Handler(&TfMain::ComboBoxIntChange));
+  connect(ComboBoxInt, &QComboBox::editTextChanged, this, Handler(WhileTyping([this] { ComboBoxIntChange(); })));
   LoadTabPictures();
   Handler(&TfMain::GeneratorSettingChange)();  // the preview; a refused field is shown, creation goes on
   ConnectGeneratorSettings();
@@ -151,9 +152,13 @@ void TfMain::closeEvent(QCloseEvent* Event) {
 }
 
 std::function<void()> TfMain::Handler(void (TfMain::*Method)()) {
-  return [this, Method] {
+  return Handler([this, Method] { (this->*Method)(); });
+}
+
+std::function<void()> TfMain::Handler(std::function<void()> Action) {
+  return [Action = std::move(Action)] {
     try {
-      (this->*Method)();
+      Action();
     } catch (const std::exception& Error) {
       ShowErrorBox(QString::fromStdString(Error.what()));
     }

@@ -225,6 +225,7 @@ private:
   void DrawGeneratorPreview(int Type, const struct TSchedule& Schedule, long double Ratio);
   // An event handler for a signal: what escapes it (a refused number) goes to the error box.
   std::function<void()> Handler(void (TfMain::*Method)());
+  static std::function<void()> Handler(std::function<void()> Action);
   // Shows the active backend's refusal of a raw access, if any; true when refused.
   bool AccessRefused(uint16_t Address, bool Write);
   void FillPortList();

@@ -1,11 +1,14 @@
 // The Generator tab: settings, preview, the run on DTR and RTS, and the Morse keyer.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
 #include <QScopeGuard>
 
+#include "app/FieldEntry.h"
 #include "app/LoopWindow.h"
 #include "app/Main.h"
 #include "controls/DButton.h"
@@ -56,11 +59,14 @@ void TfMain::GenerateSignal(bool Run) {
   TGeneratorSettings Settings;
   Settings.Type = ComboBoxType->currentIndex();
   Settings.F = FieldValue(ComboBoxF, 0.01L, 10, 2147483647);
-  Settings.Ratio = NumberFromText(ComboBoxCrumb->currentText().replace(':', '/').toStdString(), true, nullptr,
-                                  0.000001L, 1, 1000000);
+  Settings.Ratio = ReadField(ComboBoxCrumb, [](std::string Text) {
+    std::replace(Text.begin(), Text.end(), ':', '/');
+    return NumberFromText(Text, true, nullptr, 0.000001L, 1, 1000000);
+  });
   Settings.R = FieldValue(ComboBoxGR, 1, 1000, 1000000);
   Settings.C = FieldValue(ComboBoxGC, 1e-15L, 0.000001L, 1);
-  Settings.SPP = IntegerFromText(ComboBoxSPP->currentText().toStdString(), true, 1, 3, 8, 1, nullptr);
+  Settings.SPP = static_cast<int>(
+      ReadField(ComboBoxSPP, [](const std::string& Text) { return IntegerFromText(Text, true, 1, 3, 8, 1, nullptr); }));
   Settings.U = FieldValue(ComboBoxGU, 0, 1, 10);
   const int64_t Samples = int64_t(1) << Settings.SPP;
   if (RoundHalfEven(PerformanceFrequency / (Samples * Settings.F)) == 0) return;  // nothing to draw or play

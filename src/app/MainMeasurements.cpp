@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "app/FieldEntry.h"
 #include "app/LoopWindow.h"
 #include "app/Main.h"
 #include "controls/DEdit.h"

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "controls/FormBuilder.h"
+#include "app/FieldEntry.h"
 #include "app/Main.h"
 #include "app/NumberItems.h"
 #include "controls/DButton.h"
@@ -134,5 +135,5 @@ void TfMain::CreateGeneratorTab() {
 void TfMain::ConnectGeneratorSettings() {
   connect(ComboBoxType, &QComboBox::currentIndexChanged, this, Handler(&TfMain::GeneratorSettingChange));
   for (QComboBox* Field : {ComboBoxF, ComboBoxCrumb, ComboBoxGR, ComboBoxGC, ComboBoxSPP, ComboBoxGU})
-    connect(Field, &QComboBox::editTextChanged, this, Handler(&TfMain::GeneratorSettingChange));
+    connect(Field, &QComboBox::editTextChanged, this, Handler(WhileTyping([this] { GeneratorSettingChange(); })));
 }

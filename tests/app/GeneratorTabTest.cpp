@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
@@ -50,12 +51,31 @@ TEST_F(GeneratorTabTest, RefusedFieldKeepsThePreviewAndStartsNothing) {
   Main->ComboBoxType->setCurrentIndex(stSinePWM);
   const QImage Before = Main->ImageP->Bitmap().copy();
   Main->ComboBoxF->setEditText("abc");
-  EXPECT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors.isEmpty());  // marked on the field, not a box in the middle of typing
+  EXPECT_TRUE(Main->ComboBoxF->toolTip().contains("abc"));
   EXPECT_EQ(Main->ImageP->Bitmap(), Before);
   QTest::mouseClick(Main->ButtonRun, Qt::LeftButton);
-  EXPECT_EQ(Errors.size(), 2);
+  EXPECT_EQ(Errors.size(), 1);
   EXPECT_FALSE(Main->ButtonRun->Down());
   EXPECT_EQ(Recorder().EdgeCount, 0u);
+}
+
+// Each keystroke redraws the preview; the texts on the way ("2", "2e", "2e-") are out of range or
+// incomplete. No key may go to an error box, and the finished text is taken.
+TEST_F(GeneratorTabTest, TypingAFieldKeyByKeyLosesNoKey) {
+  Main->ComboBoxType->setCurrentIndex(stSinePWM);
+  QLineEdit* Edit = Main->ComboBoxGC->lineEdit();
+  Edit->selectAll();
+  QTest::keyClicks(Edit, "2");
+  EXPECT_EQ(Main->ComboBoxGC->lineEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_FALSE(Main->ComboBoxGC->toolTip().isEmpty());
+  const QImage Refused = Main->ImageP->Bitmap().copy();
+  QTest::keyClicks(Edit, "e-3");
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+  EXPECT_EQ(Main->ComboBoxGC->currentText(), "2e-3");
+  EXPECT_TRUE(Main->ComboBoxGC->toolTip().isEmpty());
+  EXPECT_NE(Main->ComboBoxGC->lineEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_NE(Main->ImageP->Bitmap(), Refused);  // drawn for 2 mF, which smooths the 10 Hz sine
 }
 
 TEST_F(GeneratorTabTest, SecondClickStopsTheRunEvenWithARefusedField) {
