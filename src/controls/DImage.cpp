@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -649,12 +650,24 @@ void TDImage::mouseReleaseEvent(QMouseEvent* Event) {
 
 void TDImage::wheelEvent(QWheelEvent* Event) {
   Event->accept();
-  const int Delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
+  const int Turn = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
+  const int Delta = std::clamp(Turn, -100 * WheelNotch, 100 * WheelNotch);  // no overflow further on
   const Qt::KeyboardModifiers Keys = Event->modifiers();
+  // A touchpad or a fine wheel sends parts of a notch; they add up to whole notches (or lines)
+  // while the same keys are held.
+  if (Keys != FWheelKeys) FWheelRest = 0;
+  FWheelKeys = Keys;
+  const auto Take = [this](int Part) {  // the whole 120ths of what has come together
+    FWheelRest += Part;
+    const int Whole = FWheelRest / WheelNotch;
+    FWheelRest -= Whole * WheelNotch;
+    return Whole;
+  };
   if ((Keys & Qt::ControlModifier) && EnableZoom && !LockZoom) {
-    if (Delta != 0) {
+    if (const int Notches = Take(Delta)) {
       FDisplayMode = dmCustom;
-      ZoomTo(Delta > 0 ? FZoom * WheelZoomFactor : FZoom / WheelZoomFactor);
+      const double Factor = std::pow(WheelZoomFactor, std::abs(Notches));
+      ZoomTo(Notches > 0 ? FZoom * Factor : FZoom / Factor);
       Repaint();
     }
     return;
@@ -662,14 +675,14 @@ void TDImage::wheelEvent(QWheelEvent* Event) {
   if (Keys & Qt::AltModifier) return;
   const bool OverHorizontalBar = MouseWhere >= mwScrollH && MouseWhere <= mwScrollHU2;
   if (Keys & Qt::ShiftModifier) {
-    const int Pages = -(Delta / 120);
+    const int Pages = -Take(Delta);
     if (OverHorizontalBar)
       PageScrollH(Pages);
     else
       PageScrollV(Pages);
     return;
   }
-  const int Steps = QApplication::wheelScrollLines() * std::abs(Delta) / 120 * (Delta > 0 ? -1 : 1);
+  const int Steps = -Take(QApplication::wheelScrollLines() * Delta);
   if (OverHorizontalBar)
     LineScrollH(Steps);
   else

@@ -36,6 +36,7 @@ public:
 
   static constexpr double WheelZoomFactor = 1.189207115002721066;  // 2^(1/4)
   static constexpr int LineStep = 24;
+  static constexpr int WheelNotch = 120;  // the wheel turn of one notch
   // The zoom stays within these: the range of "Zoom To..." (thousandths, up to 256).
   static constexpr double ZoomMin = 0.001, ZoomMax = 256;
 
@@ -166,6 +167,9 @@ private:
   QPoint FPress, FPressContent, FLast;
   int BOfsX = 0, BOfsY = 0;
   Qt::KeyboardModifiers FShift;
+  // Parts of a wheel notch not acted on yet (in 1/120 notch, or 1/120 line), and the keys held.
+  int FWheelRest = 0;
+  Qt::KeyboardModifiers FWheelKeys;
   QMenu* FMirror = nullptr;
   QVector<QAction*> FMirrorItems;
 };

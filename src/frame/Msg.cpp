@@ -105,7 +105,11 @@ int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retr
   Record.TimeLeft = TimeLeft;
   MessageHistory.push_back(std::move(Record));
   // Silenced, or reported while the dialog is open: the record waits in the history.
-  if (IgnoreAllState == iaAll || !Presenter || Presenter->Visible()) return -1;
+  if (IgnoreAllState == iaAll || !Presenter) return -1;
+  if (Presenter->Visible()) {
+    Presenter->Queued();
+    return -1;
+  }
   return ShowAndAnswer(MessageHistory.size() - 1);
 }
 

@@ -78,6 +78,8 @@ public:
   virtual ~TMessagePresenter() = default;
   virtual bool Visible() const = 0;
   virtual void Present(size_t ActItem) = 0;
+  // A record was added while the dialog is shown; it waits there to be answered.
+  virtual void Queued() {}
 };
 TMessagePresenter* SetMessagePresenter(TMessagePresenter* Presenter);
 

@@ -28,6 +28,7 @@
 #include "frame/Hook.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
+#include "port/Clock.h"
 
 namespace {
 constexpr int MemoLeft = 160;
@@ -118,10 +119,13 @@ QMargins WindowFrame(const QWidget* Window) {
 // The dialog behind the reports; one showing at a time.
 class TDialogPresenter final : public TMessagePresenter {
 public:
-  bool Visible() const override { return FShowing; }
+  bool Visible() const override { return FShown != nullptr; }
+  void Queued() override {
+    if (FShown) FShown->ShowCount();
+  }
   void Present(size_t ActItem) override {
     TfMsgDlg Dialog;
-    FShowing = true;
+    FShown = &Dialog;
     Dialog.ShowRecord(ActItem);
     if (const QScreen* Screen = QGuiApplication::primaryScreen())
       Dialog.move(Screen->availableGeometry().center() - Dialog.rect().center());
@@ -130,11 +134,11 @@ public:
       Runner(Dialog);
     else
       Dialog.exec();
-    FShowing = false;
+    FShown = nullptr;
   }
 
 private:
-  bool FShowing = false;
+  TfMsgDlg* FShown = nullptr;
 };
 }  // namespace
 
@@ -188,7 +192,7 @@ TfMsgDlg::TfMsgDlg(QWidget* Parent) : QDialog(Parent) {
   }
   installEventFilter(this);
   setFixedSize(439, 135);
-  FActivity.start();
+  Activity();
 }
 
 QColor TfMsgDlg::ParameterColour(int Index, const QColor& TextColour) {
@@ -208,12 +212,13 @@ QColor TfMsgDlg::ParameterColour(int Index, const QColor& TextColour) {
 
 QString TfMsgDlg::MessageHtml(const TIgnore& Record, const QColor& TextColour) {
   const auto Escaped = [](const QString& Plain) { return Plain.toHtmlEscaped().replace('\n', "<br>"); };
-  QString Html;
+  // Spaces and tabs as they stand, not collapsed as in HTML.
+  QString Html = "<span style=\"white-space:pre-wrap\">";
   for (const TTextRun& Run : TextRuns(Record))
     Html += Run.Param < 0 ? Escaped(Run.Text)
                           : QString("<b><span style=\"color:%1\">%2</span></b>")
                                 .arg(ParameterColour(Run.Param, TextColour).name(), Escaped(Run.Text));
-  return Html;
+  return Html + "</span>";
 }
 
 void TfMsgDlg::ShowRecord(size_t Index) {
@@ -224,7 +229,7 @@ void TfMsgDlg::ShowRecord(size_t Index) {
     const QSignalBlocker Quiet(EditIndex);
     EditIndex->setText(QString::number(Index + 1));
   }
-  PanelCount->setText(QString::number(MessageHistory.size()));
+  ShowCount();
   PanelCreated->SetCaption(Text(FormatDateTimeText(0, 2, Record.DateTime)));
   setWindowTitle(Text(MessageLevelNames(Record.MsgType)));
   const QIcon Icon = LevelIcon(Record.MsgType);
@@ -233,6 +238,8 @@ void TfMsgDlg::ShowRecord(size_t Index) {
   LayoutRecord(Record);
   Timer1Timer();
 }
+
+void TfMsgDlg::ShowCount() { PanelCount->setText(QString::number(MessageHistory.size())); }
 
 void TfMsgDlg::SetUpButtons(const TIgnore& Record) {
   // Reused between records.
@@ -337,6 +344,18 @@ void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
   ButtonAll->move(8, RowTop);
   const int Bottom = Places.isEmpty() ? RowTop + ButtonHeight : Places.last().bottom() + 1;
   setFixedSize(Width, Bottom + Margin);
+  KeepOnWorkArea(Work);
+}
+
+void TfMsgDlg::KeepOnWorkArea(const QRect& Work) {
+  // Centred when it was shown; another record may make it wider or taller than what is left of
+  // the work area to its right or below.
+  if (!isVisible()) return;
+  const QPoint At = pos();  // the frame's top left
+  const int OuterWidth = width() + FFrame.left() + FFrame.right(), OuterHeight = height() + FFrame.top() + FFrame.bottom();
+  const QPoint Kept(std::max(Work.left(), std::min(At.x(), Work.right() + 1 - OuterWidth)),
+                    std::max(Work.top(), std::min(At.y(), Work.bottom() + 1 - OuterHeight)));
+  if (Kept != At) move(Kept);
 }
 
 void TfMsgDlg::StartCountdown() {
@@ -349,19 +368,13 @@ void TfMsgDlg::FocusFirstAnswer() {
     FButtons.first()->setFocus();
 }
 
-void TfMsgDlg::Activity() {
-  FActivity.restart();
-  FIdleOffset = 0;
-}
+void TfMsgDlg::Activity() { FActivityTick = TickCount(); }
 
-void TfMsgDlg::SetIdleFor(qint64 Milliseconds) {
-  FActivity.restart();
-  FIdleOffset = Milliseconds;
-}
+void TfMsgDlg::SetIdleFor(qint64 Milliseconds) { FActivityTick = TickCount() - uint32_t(Milliseconds); }
 
 qint64 TfMsgDlg::RemainingMs() const {
   const TIgnore& Record = MessageHistory[FActItem];
-  return qint64(Record.TimeLeft) * 1000 - (FActivity.elapsed() + FIdleOffset);
+  return qint64(Record.TimeLeft) * 1000 - qint64(uint32_t(TickCount() - FActivityTick));
 }
 
 void TfMsgDlg::Timer1Timer() {

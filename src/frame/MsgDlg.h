@@ -4,7 +4,6 @@
 // Shift: "Never Show") and "Close Program" (with Shift: "Terminate").
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMargins>
 #include <QVector>
 
@@ -51,6 +50,8 @@ public:
   void Timer1Timer();
   // Milliseconds since the last activity; tests move the activity back.
   void SetIdleFor(qint64 Milliseconds);
+  // The number of records, also while the history grows during a showing.
+  void ShowCount();
   // The window frame that the last layout kept room for on the work area.
   QMargins AssumedFrame() const { return FFrame; }
 
@@ -80,13 +81,14 @@ private:
   QVector<QRect> ButtonPlaces(qsizetype Count, int Width, int Top) const;
   QMargins ExpectedFrame() const;
   void LayoutRecord(const TIgnore& Record);
+  // Moves a shown dialog back as far as needed to keep it with its frame on the work area.
+  void KeepOnWorkArea(const QRect& Work);
   qint64 RemainingMs() const;
 
   size_t FActItem = 0;
   bool FShiftDown = false;
   QVector<TDButton*> FButtons;
-  QElapsedTimer FActivity;
-  qint64 FIdleOffset = 0;
+  uint32_t FActivityTick = 0;  // the program clock's tick count at the last activity
   QMargins FFrame;
 };
 

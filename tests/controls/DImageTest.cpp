@@ -354,6 +354,33 @@ TEST_F(DImageTest, CtrlWheelScrollsWhenZoomIsOffOrLocked) {
   EXPECT_EQ(Image.Zoom(), 1);
 }
 
+// A touchpad or a fine wheel sends parts of a notch: they add up to whole lines, and eight
+// eighths act as one whole notch, in every use of the wheel.
+TEST_F(DImageTest, PartsOfAWheelNotchAddUp) {
+  ShowPicture(3000, 3000, Qt::blue);
+  Image.SetDisplayMode(dmCustom);
+  const int Lines = QApplication::wheelScrollLines();
+  struct Case {
+    Qt::KeyboardModifiers Keys;
+    int SevenEighths, Notch;  // scrolled down by seven eighths of a notch, and by a whole one
+    double Zoom;              // after the whole notch
+  };
+  const Case Cases[] = {{Qt::NoModifier, Lines * 7 / 8 * 24, Lines * 24, 1},
+                        {Qt::ShiftModifier, 0, Image.NowMaxHeight, 1},
+                        {Qt::ControlModifier, 0, 0, 1 / TDImage::WheelZoomFactor}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(int(c.Keys));
+    Image.ZoomTo(1);
+    Image.ScrollTo(0, 0);
+    for (int i = 0; i < 7; ++i) Wheel(-15, c.Keys);
+    EXPECT_EQ(Image.OfsY(), c.SevenEighths);
+    EXPECT_EQ(Image.Zoom(), 1);
+    Wheel(-15, c.Keys);
+    EXPECT_EQ(Image.OfsY(), c.Notch);
+    EXPECT_DOUBLE_EQ(Image.Zoom(), c.Zoom);
+  }
+}
+
 // However the zoom is reached, it stays a finite positive number, and mapping a point to the
 // content stays finite.
 TEST_F(DImageTest, TheZoomStaysWithinBounds) {

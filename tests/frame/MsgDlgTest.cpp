@@ -19,6 +19,7 @@
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
 #include "frame/ErrorBox.h"
+#include "port/Clock.h"
 
 namespace {
 struct MsgDlgTest : ::testing::Test {
@@ -48,6 +49,7 @@ struct MsgDlgTest : ::testing::Test {
   }
   TErrorBoxHandler PreviousBox;
   QStringList Boxes;
+  TVirtualClock Clock;  // the countdown's time
 };
 
 TEST_F(MsgDlgTest, AnsweringFromTheDialogGivesTheChosenButton) {
@@ -92,8 +94,7 @@ TEST_F(MsgDlgTest, MouseActivityRestartsAndABackgroundClickStopsTheCountdown) {
     QMouseEvent Move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(Dialog.MemoMsg, &Move);
     Dialog.Timer1Timer();
-    EXPECT_TRUE(Dialog.PanelTimeLeft->Caption() == "0:15" || Dialog.PanelTimeLeft->Caption() == "0:14")
-        << Dialog.PanelTimeLeft->Caption().toStdString();  // fifteen seconds again
+    EXPECT_EQ(Dialog.PanelTimeLeft->Caption(), "0:15");  // fifteen seconds again
     QTest::mouseClick(&Dialog, Qt::LeftButton, {}, QPoint(300, 4));
     EXPECT_EQ(MessageHistory[Dialog.ActItem()].TimeLeft, 0);
     Dialog.SetIdleFor(60000);
@@ -296,7 +297,9 @@ TEST_F(MsgDlgTest, TheTextFitsItsBoxWithoutWrappingOrScrolling) {
   for (const TCase& Case : Cases) {
     OnShow([&](TfMsgDlg& Dialog) {
       QTextDocument* Document = Dialog.MemoMsg->document();
-      if (Case.Lines > 0) EXPECT_EQ(ShownLines(*Document), Case.Lines) << Case.Text;
+      if (Case.Lines > 0) {
+        EXPECT_EQ(ShownLines(*Document), Case.Lines) << Case.Text;
+      }
       EXPECT_LE(Document->size().height(), Dialog.MemoMsg->viewport()->height()) << Case.Text;
       EXPECT_FALSE(Dialog.MemoMsg->verticalScrollBar()->isVisible()) << Case.Text;
       EXPECT_FALSE(Dialog.MemoMsg->horizontalScrollBar()->isVisible()) << Case.Text;
@@ -384,5 +387,52 @@ TEST_F(MsgDlgTest, ManyAnswersStayInsideANarrowDialog) {
     Dialog.close();
   });
   ShowMessageDialog("Which one?", {}, false, mlConfirmation, Captions);
+}
+
+TEST_F(MsgDlgTest, TheCountdownRunsOnTheProgramClock) {
+  OnShow([this](TfMsgDlg& Dialog) {
+    Clock.Advance(int64_t(13500) * 1000000);
+    Dialog.Timer1Timer();
+    EXPECT_EQ(Dialog.PanelTimeLeft->Caption(), "0:01");
+    Clock.Advance(int64_t(1501) * 1000000);
+    Dialog.Timer1Timer();
+    EXPECT_FALSE(Dialog.isVisible());
+  });
+  EXPECT_EQ(Confirm("Go?", ButtonSet({dbYes, dbNo})), dbCancel);
+}
+
+// Moving on to a wider record grows the dialog to the right; it moves back onto the work area.
+TEST_F(MsgDlgTest, ADialogThatGrowsForAnotherRecordStaysOnTheWorkArea) {
+  const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+  OnShow([&](TfMsgDlg& Dialog) {
+    ShowMessageDialog(std::string(400, 'W'), {}, false, mlWarning, {"OK"});
+    QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+    ASSERT_EQ(Dialog.ActItem(), 1u);
+    EXPECT_TRUE(Work.contains(Dialog.frameGeometry())) << Dialog.frameGeometry().x() << " " << Dialog.frameGeometry().width();
+    Dialog.ButtonLeftClick();
+    Dialog.ButtonRightClick();
+    EXPECT_TRUE(Work.contains(Dialog.frameGeometry())) << Dialog.frameGeometry().x() << " " << Dialog.frameGeometry().width();
+    Dialog.close();
+  });
+  ReportInformation("Short");
+}
+
+// Only the placeholders change: runs of spaces, tabs and line ends are shown as they stand.
+TEST_F(MsgDlgTest, TheTextKeepsItsSpacesTabsAndLineEnds) {
+  OnShow([](TfMsgDlg& Dialog) {
+    EXPECT_EQ(Dialog.MemoMsg->toPlainText(), "U1:    12 V\n\tU2:  'a  b'\n\n  end");
+    Dialog.close();
+  });
+  ReportWarning("U1:    12 V\n\tU2:  %1\n\n  end", {"a  b"});
+}
+
+TEST_F(MsgDlgTest, AReportDuringAShowingIsCountedAtOnce) {
+  OnShow([](TfMsgDlg& Dialog) {
+    EXPECT_EQ(Dialog.PanelCount->text(), "1");
+    ShowMessageDialog("Meanwhile", {}, false, mlWarning, {"OK"});
+    EXPECT_EQ(Dialog.PanelCount->text(), "2");
+    Dialog.close();
+  });
+  ReportInformation("First");
 }
 }  // namespace
