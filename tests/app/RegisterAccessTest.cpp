@@ -102,8 +102,11 @@ TEST_F(RegisterAccessTest, InterruptRateFieldSetsTheLookInterval) {
   EXPECT_EQ(ScreenInterval, PerformanceFrequency * 10);
   Type(Main->ComboBoxInt, "100");
   EXPECT_EQ(ScreenInterval, PerformanceFrequency / 100);
-  for (const char* Refused : {"101", "0", "1/"}) Type(Main->ComboBoxInt, Refused);
+  for (const char* Refused : {"101", "0", "1/"}) {
+    Type(Main->ComboBoxInt, Refused);
+    EXPECT_FALSE(Main->ComboBoxInt->toolTip().isEmpty()) << Refused;
+  }
   EXPECT_EQ(ScreenInterval, PerformanceFrequency / 100);  // the previous one stays
-  EXPECT_EQ(Errors.size(), 3);
+  EXPECT_TRUE(Errors.isEmpty());  // marked on the field: the user may still be typing
 }
 }  // namespace
