@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   fonts-liberation2 fontconfig
   locales
+  sigrok-cli
 )
 
 missing_packages() {

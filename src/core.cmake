@@ -42,9 +42,11 @@ add_library(lintavo_instruments STATIC
   ${LINTAVO_SRC}/instruments/Generator.cpp
   ${LINTAVO_SRC}/instruments/Morse.cpp
   ${LINTAVO_SRC}/instruments/Measurements.cpp
+  ${LINTAVO_SRC}/instruments/ProbeFile.cpp
+  ${LINTAVO_SRC}/instruments/ProbeVcd.cpp
 )
 target_include_directories(lintavo_instruments PUBLIC ${LINTAVO_SRC})
-target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric)
+target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric lintavo_files)
 
 # Reports and their history; the dialog itself is a window of the frame library.
 add_library(lintavo_messages STATIC
@@ -52,3 +54,18 @@ add_library(lintavo_messages STATIC
 )
 target_include_directories(lintavo_messages PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_messages PUBLIC lintavo_frame_core lintavo_numeric)
+
+# The file layer: the program's folders, the file routines and TFile.
+set(LINTAVO_COMPANY "Morbek" CACHE STRING "The maker's name in the version record and the user folder")
+set(LINTAVO_INTERNAL_NAME "Lintavo")
+set(LINTAVO_RELEASE "" CACHE STRING "Release name shown in the about box")
+set(LINTAVO_WEB "" CACHE STRING "The product's web folder, ending with /")
+configure_file(${LINTAVO_SRC}/frame/ProjectConstants.h.in ${CMAKE_BINARY_DIR}/generated/frame/ProjectConstants.h @ONLY)
+add_library(lintavo_files STATIC
+  ${LINTAVO_SRC}/frame/ProjectInfo.cpp
+  ${LINTAVO_SRC}/frame/Files.cpp
+  ${LINTAVO_SRC}/frame/FileOps.cpp
+  ${LINTAVO_SRC}/frame/File.cpp
+)
+target_include_directories(lintavo_files PUBLIC ${LINTAVO_SRC} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(lintavo_files PUBLIC lintavo_messages)

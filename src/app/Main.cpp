@@ -22,6 +22,8 @@
 #include "controls/WindowFont.h"
 #include "frame/ErrorBox.h"
 #include "frame/LogEntry.h"
+#include "frame/FileDialog.h"
+#include "frame/Files.h"
 #include "frame/Msg.h"
 #include "frame/MsgDlg.h"
 #include "instruments/BusyLoop.h"
@@ -84,6 +86,7 @@ TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
 TfMain::~TfMain() { FormDestroy(); }
 
 void TfMain::CreateFrame() {
+  SaveDialog1 = CreateFileDialog(this, "SaveDialog1", true, TextAndAllFilesFilter());
   setFont(WindowFont());
   QPalette Face = palette();
   Face.setColor(QPalette::Window, Face.color(QPalette::Button));
@@ -225,7 +228,7 @@ void TfMain::ShowActiveDevice() {
 }
 
 void TfMain::LoadTabPictures() {
-  const QString Folder = GraphDir();
+  const QString Folder = GraphicsFolder();
   const std::pair<QLabel*, const char*> Pictures[] = {
       {ImageCom9, "Com"},  {ImageCom25, "Com25"}, {ImageGen, "Gen"}, {ImageGetR, "GetR"}, {ImageGetU, "GetU"},
       {ImageGetH, "GetH"}, {ImageGetF, "GetF"},   {ImageGetC, "GetC"}, {ImageIn8, "In8"},  {ImageOut8, "Out8"}};

@@ -9,6 +9,7 @@
 #include "instruments/Morse.h"
 
 class QComboBox;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -21,6 +22,7 @@ class TDImage;
 class TDLabel;
 class TDMemo;
 class TDPageControl;
+class TProbeFiles;
 
 // Pages in their order on the page control.
 enum TMainPage { pgCommon, pgTest, pgProbe, pgGenerator, pgGetR, pgGetU, pgGetH, pgGetF, pgGetC, pgIn8, pgOut8, pgCount };
@@ -42,6 +44,7 @@ public:
   TDBevel* Divider = nullptr;
   TDPageControl* PageControl1 = nullptr;
   QTimer* Timer1 = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;  // the result lists' "Save As..."
 
   // Common tab
   TDLabel* DLabel34 = nullptr;
@@ -92,6 +95,7 @@ public:
   TDLabel* LabelStatCount = nullptr;
   TDButton* ButtonProbe = nullptr;
   TDButton* ButtonView = nullptr;
+  TProbeFiles* ProbeFiles = nullptr;  // "Save As..." and "Open..." under "Probe"
 
   // Generator tab
   TDLabel* DLabel12 = nullptr;
@@ -206,6 +210,12 @@ public:
   void ButtonClearOut8Click();
   void ButtonRunIn8Click();
   void ButtonClearIn8Click();
+  // Result lists
+  void ButtonAddRClick();
+  void ButtonAddUClick();
+  void ButtonAddFClick();
+  void ButtonAddCClick();
+  void SaveMemoAs(TDMemo* List);
   void ComboBoxDeviceChange();
   void ComboBoxDeviceDropDown();
   void PageControl1Change();
@@ -222,6 +232,7 @@ private:
   void ConnectGeneratorSettings();
   void CreateMeasurementTabs();
   void CreateTransferTabs();
+  void ConnectResultLists();
   void DrawGeneratorPreview(int Type, const struct TSchedule& Schedule, long double Ratio);
   // An event handler for a signal: what escapes it (a refused number) goes to the error box.
   std::function<void()> Handler(void (TfMain::*Method)());

@@ -1,10 +1,12 @@
 // The controls of the measurement tabs (Get R, Get U, Get H, Get F, Get C) and of In 8 and Out 8.
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 
 #include "app/Main.h"
 #include "app/NumberItems.h"
+#include "app/ResultLists.h"
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
@@ -114,6 +116,7 @@ void TfMain::CreateTransferTabs() {
   ImageIn8 = AddPicture(Tab, "ImageIn8", {272, 8, 345, 345});
   connect(ButtonRunIn8, &TDButton::Clicked, this, Handler(&TfMain::ButtonRunIn8Click));
   connect(ButtonClearIn8, &TDButton::Clicked, this, Handler(&TfMain::ButtonClearIn8Click));
+  ConnectResultLists();
 
   Tab = Sheet(pgOut8);
   DLabel1 = AddCaptionLabel(Tab, "DLabel1", {8, 8, 57, 21}, "Clock [Hz]", true);
@@ -128,3 +131,20 @@ void TfMain::CreateTransferTabs() {
   connect(ButtonRunOut8, &TDButton::Clicked, this, Handler(&TfMain::ButtonRunOut8Click));
   connect(ButtonClearOut8, &TDButton::Clicked, this, Handler(&TfMain::ButtonClearOut8Click));
 }
+
+void TfMain::ConnectResultLists() {
+  connect(ButtonAddR, &TDButton::Clicked, this, Handler(&TfMain::ButtonAddRClick));
+  connect(ButtonAddU, &TDButton::Clicked, this, Handler(&TfMain::ButtonAddUClick));
+  connect(ButtonAddF, &TDButton::Clicked, this, Handler(&TfMain::ButtonAddFClick));
+  connect(ButtonAddC, &TDButton::Clicked, this, Handler(&TfMain::ButtonAddCClick));
+  const std::pair<TDButton*, TDMemo*> SaveButtons[] = {
+      {ButtonSaveAsR, MemoR}, {ButtonSaveAsU, MemoU}, {ButtonSaveAsF, MemoF}, {ButtonSaveAsC, MemoC}, {ButtonSaveAsIn8, MemoI}};
+  for (const auto& [Button, List] : SaveButtons)
+    connect(Button, &TDButton::Clicked, this, [this, List = List] { SaveMemoAs(List); });
+}
+
+void TfMain::ButtonAddRClick() { AddFieldsToList(MemoR, {EditRR}); }
+void TfMain::ButtonAddUClick() { AddFieldsToList(MemoU, {EditUCTS}); }
+void TfMain::ButtonAddFClick() { AddFieldsToList(MemoF, {EditFDCD, EditFRI, EditFDSR, EditFCTS}); }
+void TfMain::ButtonAddCClick() { AddFieldsToList(MemoC, {EditGetC}); }
+void TfMain::SaveMemoAs(TDMemo* List) { SaveListAs(List, *SaveDialog1); }

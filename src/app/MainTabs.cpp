@@ -3,15 +3,18 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 
 #include "controls/FormBuilder.h"
 #include "app/FieldEntry.h"
 #include "app/Main.h"
 #include "app/NumberItems.h"
+#include "app/ProbeFiles.h"
 #include "controls/DButton.h"
 #include "controls/DDropDownList.h"
 #include "controls/DImage.h"
 #include "controls/DLabel.h"
+#include "instruments/Probe.h"
 #include "port/RS232.h"
 
 void TfMain::CreateCommonTab() {
@@ -86,6 +89,9 @@ void TfMain::CreateProbeTab() {
   connect(ButtonProbe, &TDButton::Clicked, this, Handler(&TfMain::ButtonProbeClick));
   ButtonView = AddButton(Tab, "ButtonView", {328, 8, 73, 25}, "Probe");
   ButtonView->SetHighlight(THighlight::hlBar);
+  ProbeFiles = new TProbeFiles(this, [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); });
+  connect(ButtonView, &TDButton::Clicked, this,
+          [this] { ProbeFiles->File1->popup(ButtonView->mapToGlobal(QPoint(0, ButtonView->height()))); });
 }
 
 void TfMain::CreateGeneratorTab() {

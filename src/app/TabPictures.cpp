@@ -5,7 +5,12 @@
 #include <QLabel>
 #include <QPixmap>
 
-QString GraphDir() { return QCoreApplication::applicationDirPath() + "/Graphics/"; }
+#include "frame/Files.h"
+
+// GraphDir once the paths are known; the program's own folder before.
+QString GraphicsFolder() {
+  return GraphDir.empty() ? QCoreApplication::applicationDirPath() + "/Graphics/" : QString::fromStdString(GraphDir);
+}
 
 bool LoadTabPicture(QLabel* Control, const QString& Folder, const QString& BaseName) {
   QImageReader Reader(Folder + BaseName + ".png");

@@ -6,6 +6,6 @@
 class QLabel;
 
 // The folder of the tab pictures, ending in "/".
-QString GraphDir();
+QString GraphicsFolder();
 // Shows Folder + BaseName + ".png" in Control; a missing or unreadable file leaves it empty.
 bool LoadTabPicture(QLabel* Control, const QString& Folder, const QString& BaseName);

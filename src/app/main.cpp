@@ -5,8 +5,10 @@
 #include "app/Application.h"
 #include "app/Main.h"
 #include "app/StartOptions.h"
+#include "frame/Files.h"
 
 int main(int argc, char* argv[]) {
+  InitPaths();
   InitStartTime();
   // X11 first, also in a Wayland session (XWayland): there the server tells a running instrument
   // of every Escape press without the window handling its events.

@@ -32,6 +32,6 @@ TEST(TabPictures, ReadsThePngAndLeavesMissingOrBrokenFilesEmpty) {
 TEST(TabPictures, BuiltPicturesLieBesideTheProgram) {
   QLabel Control;
   for (const char* Name : {"Com", "Com25", "Gen", "GetR", "GetU", "GetH", "GetF", "GetC", "In8", "Out8"})
-    EXPECT_TRUE(LoadTabPicture(&Control, GraphDir(), Name)) << Name;
+    EXPECT_TRUE(LoadTabPicture(&Control, GraphicsFolder(), Name)) << Name;
 }
 }  // namespace

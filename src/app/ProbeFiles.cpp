@@ -1,0 +1,57 @@
+#include "app/ProbeFiles.h"
+
+#include <QFileDialog>
+#include <QMenu>
+
+#include "frame/ErrorBox.h"
+#include "frame/FileDialog.h"
+#include "frame/Files.h"
+#include "instruments/Probe.h"
+#include "instruments/ProbeFile.h"
+
+namespace {
+const std::string ProbeFilter =
+    AnyFilesFilter({"dat", "txt", "vcd"}, {"Probe recording", "Text, one line per record", "Value Change Dump"});
+
+// A refused number in the file ends the command; its text goes to the error box.
+std::function<void()> Guarded(std::function<void()> Command) {
+  return [Command] {
+    try {
+      Command();
+    } catch (const std::exception& Error) {
+      ShowErrorBox(QString::fromStdString(Error.what()));
+    }
+  };
+}
+}  // namespace
+
+TProbeFiles::TProbeFiles(QWidget* Parent, std::function<void()> Redraw)
+    : QObject(Parent), ProbeFileName(ShortDir(UserAppDir + "Log.dat")), FRedraw(std::move(Redraw)) {
+  setObjectName("ProbeFiles");
+  SaveDialog1 = CreateFileDialog(Parent, "ProbeSaveDialog1", true, ProbeFilter);
+  OpenDialog1 = CreateFileDialog(Parent, "ProbeOpenDialog1", false, ProbeFilter);
+  File1 = new QMenu(Parent);
+  File1->setObjectName("ProbeFile1");
+  QAction* SaveAs1 = File1->addAction("Save As...", this, Guarded([this] { SaveAs1Click(); }));
+  SaveAs1->setObjectName("SaveAs1");
+  QAction* Open1 = File1->addAction("Open...", this, Guarded([this] { Open1Click(); }));
+  Open1->setObjectName("Open1");
+}
+
+void TProbeFiles::SaveAs1Click() {
+  if (!ExecuteFileDialog(*SaveDialog1, ProbeFileName)) return;
+  SaveProbeFile(ExpandDir(ProbeFileName));
+}
+
+void TProbeFiles::Open1Click() {
+  if (!ExecuteFileDialog(*OpenDialog1, ProbeFileName)) return;
+  ClearProbeRecords();  // the viewer's Close: no records, no changes counted
+  FRedraw();
+  try {
+    LoadProbeFile(ExpandDir(ProbeFileName));
+  } catch (...) {
+    FRedraw();
+    throw;
+  }
+  FRedraw();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Probe recording files: a short text header, then the records, either raw (the binary form,
+// the one that is read back) or as one text line per record (".txt", for spreadsheets). A third
+// form, ".vcd", is a Value Change Dump for waveform viewers.
+
+#include <cstdint>
+#include <string>
+
+// The form a file name asks for, by its extension in lower case.
+enum TProbeFileForm { pfBinary, pfText, pfValueChangeDump };
+TProbeFileForm ProbeFileForm(const std::string& FileName);
+
+// Seconds of record Index after record 0, with 6 significant digits ("0.0015", "3E-6").
+std::string FormatProbeTime(int32_t Index, const std::string& DecimalSeparator);
+
+// Writes the records of the store; false when the file could not be written (already reported).
+bool SaveProbeFile(const std::string& FileName);
+// Replaces the store by the records of a binary file. A "DataCount" that number entry refuses
+// raises EConvertError and leaves the store empty. A count beyond what the file can hold is
+// bounded by it, with a warning. False when the file could not be opened (already reported).
+bool LoadProbeFile(const std::string& FileName);

@@ -1,0 +1,76 @@
+#pragma once
+// A private folder tree for one test, the program's paths computed inside it, and a message
+// dialog whose answers the test gives.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "frame/Files.h"
+#include "frame/Msg.h"
+#include "RecordingLog.h"
+
+// Answers each question through a function of the shown record; "&Ignore" or "OK" by default.
+struct TAnsweringPresenter final : TMessagePresenter {
+  std::function<std::string(const TIgnore&)> Answer = [](const TIgnore& Record) {
+    return Record.Buttons.size() > 1 ? std::string("&Ignore") : std::string("OK");
+  };
+  bool Showing = false;
+  bool Visible() const override { return Showing; }
+  size_t Present(size_t ActItem) override {
+    Showing = true;
+    const std::string Caption = Answer(MessageHistory[ActItem]);
+    const TStrings& Buttons = MessageHistory[ActItem].Buttons;
+    AnswerRecord(ActItem, int(std::find(Buttons.begin(), Buttons.end(), Caption) - Buttons.begin()), false, false);
+    Showing = false;
+    return ActItem;
+  }
+};
+
+class FileFixture : public ::testing::Test {
+protected:
+  FileFixture() {
+    char Pattern[] = "/tmp/lintavo-test-XXXXXX";
+    Root = std::string(mkdtemp(Pattern)) + "/";
+    std::filesystem::create_directories(Root + "bin");
+    std::filesystem::create_directories(Root + "home");
+    std::filesystem::create_directories(Root + "tmp");
+    MessageHistory.clear();
+    IgnoreAllState = iaNone;
+    Previous = SetMessagePresenter(&Presenter);
+    SetPaths();
+  }
+  ~FileFixture() override {
+    SetMessagePresenter(Previous);
+    MessageHistory.clear();
+    std::filesystem::remove_all(Root);
+  }
+  void SetPaths(TEnvironmentTable Extra = {}) {
+    TEnvironmentTable Environment = {{"HOME", Root + "home"}, {"TMPDIR", Root + "tmp"}};
+    Environment.insert(Environment.end(), Extra.begin(), Extra.end());
+    ComputePaths(Root + "bin/lintavo", Root, Environment);
+  }
+  static std::string Read(const std::string& Name) {
+    std::ifstream In(Name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const std::string& Name, const std::string& Bytes) {
+    std::ofstream(Name, std::ios::binary) << Bytes;
+  }
+  // The texts of the messages given so far, with their parameters.
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> Texts;
+    for (const TIgnore& Record : MessageHistory) Texts.push_back(ReplaceParams(Record.Text, Record.Param));
+    return Texts;
+  }
+
+  std::string Root;
+  TAnsweringPresenter Presenter;
+  TMessagePresenter* Previous = nullptr;
+  TRecordingLog Log;
+};

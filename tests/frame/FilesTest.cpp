@@ -1,0 +1,142 @@
+#include "frame/Files.h"
+
+#include <sys/stat.h>
+
+#include "frame/ProjectInfo.h"
+#include "FileFixture.h"
+#include "numeric/OutputFormat.h"
+
+namespace {
+using PathsTest = FileFixture;
+using FileRoutinesTest = FileFixture;
+
+TEST_F(PathsTest, FoldersFollowTheProgramAndTheUser) {
+  EXPECT_EQ(ExeDir, Root + "bin/");
+  EXPECT_EQ(GraphDir, Root + "bin/Graphics/");
+  EXPECT_EQ(WorkDir, Root);
+  EXPECT_EQ(AppDataDir, Root + "home/.config/");
+  EXPECT_EQ(UserAppDir, Root + "home/.config/Morbek/Lintavo/");
+  EXPECT_FALSE(UserAppDirExisted);  // created now: the first run
+  EXPECT_TRUE(std::filesystem::is_directory(UserAppDir));
+  EXPECT_EQ(MainIniFileName, UserAppDir + "Lintavo.ini");
+  EXPECT_EQ(MainLogFileName, UserAppDir + "Log/Lintavo.log");
+  SetPaths({{"XDG_CONFIG_HOME", Root + "conf"}});
+  EXPECT_EQ(UserAppDir, Root + "conf/Morbek/Lintavo/");
+  SetPaths();
+  EXPECT_TRUE(UserAppDirExisted);
+}
+
+TEST_F(PathsTest, AnIniFileBesideTheProgramMakesItPortable) {
+  Put(Root + "bin/Lintavo.ini", "");
+  SetPaths();
+  EXPECT_EQ(MainIniFileName, Root + "bin/Lintavo.ini");
+  EXPECT_EQ(MainLogFileName, Root + "bin/Log/Lintavo.log");
+}
+
+TEST_F(PathsTest, TheTemporaryFolderIsPrivate) {
+  const std::string Expected = Root + "tmp/_Lintavo-" + std::to_string(geteuid()) + "/";
+  EXPECT_EQ(AppTempDir, Expected);
+  struct stat Info;
+  ASSERT_EQ(stat(AppTempDir.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 0777, 0700u);
+  // A folder of that name open to others (or a link planted there) is never used.
+  std::filesystem::remove(Expected);
+  std::filesystem::create_directory(Root + "elsewhere");
+  std::filesystem::create_directory_symlink(Root + "elsewhere", Root + "tmp/_Lintavo-" + std::to_string(geteuid()));
+  SetPaths();
+  EXPECT_NE(AppTempDir, Expected);
+  EXPECT_EQ(AppTempDir.find(Expected.substr(0, Expected.size() - 1) + "-"), 0u);
+  ASSERT_EQ(lstat(AppTempDir.c_str(), &Info), 0);
+  EXPECT_TRUE(S_ISDIR(Info.st_mode));
+  EXPECT_EQ(Info.st_mode & 0777, 0700u);
+  EXPECT_NE(Messages().back().find("is not private"), std::string::npos);
+}
+
+TEST_F(PathsTest, StoredNamesExpandAndShortenBack) {
+  SetPaths({{"XDG_CONFIG_HOME", Root + "home/.config/"}, {"EMPTY", ""}, {"TMPDIR", Root + "tmp"}});
+  EXPECT_EQ(ExpandDir(""), ExeDir);
+  EXPECT_EQ(ExpandDir("Graphics/Com.png"), ExeDir + "Graphics/Com.png");
+  EXPECT_EQ(ExpandDir("/etc/passwd"), "/etc/passwd");
+  EXPECT_EQ(ExpandDir("%HOME%/x.dat"), Root + "home/x.dat");
+  for (const std::string& Full : {ExeDir + "Data/Log.dat", Root + "home/.config/Morbek/Lintavo/Log.dat",
+                                  Root + "home/work/r.txt", std::string("/srv/data.txt")})
+    EXPECT_EQ(ExpandDir(ShortDir(Full)), Full) << Full;
+  EXPECT_EQ(ShortDir(ExeDir + "Data/Log.dat"), "Data/Log.dat");
+  EXPECT_EQ(ShortDir(Root + "home/.config/a.txt"), "%XDG_CONFIG_HOME%a.txt");  // the most specific
+  EXPECT_EQ(ShortDir(Root + "home/b.txt"), "%HOME%/b.txt");
+  EXPECT_EQ(ShortDir(Root + "homework/b.txt"), Root + "homework/b.txt");  // only whole folders
+  EXPECT_EQ(ShortDir(Root + "tmp/t.txt"), Root + "tmp/t.txt");  // no variable of a passing folder
+  std::string Upper = ExeDir;
+  Upper[1] = char(std::toupper(Upper[1]));
+  EXPECT_EQ(ShortDir(Upper + "x"), Upper + "x");  // names compare exactly
+}
+
+TEST_F(PathsTest, EnvironmentNamesExpand) {
+  SetPaths({{"A", "1"}, {"EMPTY", ""}});
+  EXPECT_EQ(ExpandEnvironmentNames("%A%/%A%"), "1/1");
+  EXPECT_EQ(ExpandEnvironmentNames("%UNKNOWN%x%A%"), "%UNKNOWN%x1");  // resumes at the closing "%"
+  EXPECT_EQ(ExpandEnvironmentNames("100%"), "100%");
+  EXPECT_EQ(ExpandEnvironmentNames("%A"), "%A");
+}
+
+TEST_F(PathsTest, NamePartsAndExistingFolders) {
+  EXPECT_EQ(DelFileExt("/a.b/c.tar.gz"), "/a.b/c.tar");
+  EXPECT_EQ(DelFileExt("/a.b/c"), "/a.b/c");
+  EXPECT_EQ(AddAfterName("/x/Log.dat", "-1"), "/x/Log-1.dat");
+  EXPECT_EQ(ExistingDirOf(Root + "home/no/such/file.txt"), Root + "home/");
+  EXPECT_EQ(ExistingDirOf("/no-such-folder-here/x"), "/");
+  EXPECT_EQ(ExistingDirOf(Root + "bin/"), Root + "bin/");
+}
+
+TEST_F(PathsTest, DialogFilters) {
+  EXPECT_EQ(TextAndAllFilesFilter(), "Text file (*.txt)|*.txt|All Files (*.*)|*.*");
+  EXPECT_EQ(FileFilter("Pictures", {"png", "a.jpg"}), "Pictures (*.png;a.jpg)|*.png;a.jpg");
+  EXPECT_EQ(WaveFileFilter(), "Sound Wave (*.wav)|*.wav");
+  EXPECT_EQ(AnyFilesFilter({"dat", "txt"}, {"Probe", "Text"}),
+            "Any (dat, txt)|*.dat;*.txt|Probe (*.dat)|*.dat|Text (*.txt)|*.txt|All Files (*.*)|*.*");
+  EXPECT_EQ(AnyFilesFilter({"dat"}, {"Probe"}), "Probe (*.dat)|*.dat|All Files (*.*)|*.*");
+}
+
+TEST_F(PathsTest, ProjectInfoNamesTheProgram) {
+  EXPECT_EQ(ProjectInfo(piCompanyName), "Morbek");
+  EXPECT_EQ(ProjectInfo(piInternalName), "Lintavo");
+  EXPECT_NE(ProjectInfo(piFileVersion).find('.'), std::string::npos);
+  EXPECT_EQ(ProjectInfoKey(piProductVersion), "ProductVersion");
+  EXPECT_EQ(ProjectInfoKey(piWeb), "Web");
+}
+
+TEST_F(FileRoutinesTest, FoldersCopiesRenamesAndDeletes) {
+  EXPECT_TRUE(CreateDirs(Root + "a/b/c/"));
+  EXPECT_TRUE(CreateDirs(Root + "a/b"));  // existing: success
+  Put(Root + "a/src.txt", "content");
+  EXPECT_TRUE(CopyFileEx(Root + "a/src.txt", Root + "a/b/copy.txt", true));
+  EXPECT_EQ(Read(Root + "a/b/copy.txt"), "content");
+  EXPECT_FALSE(CopyFileEx(Root + "a/src.txt", Root + "a/b/copy.txt", true));  // exists; "&Ignore"
+  EXPECT_NE(Messages().back().find("During copying file"), std::string::npos);
+  EXPECT_TRUE(RenameFileEx(Root + "a/b/copy.txt", Root + "a/src.txt"));
+  EXPECT_FALSE(std::filesystem::exists(Root + "a/b/copy.txt"));
+  EXPECT_TRUE(DeleteFileEx(Root + "a/src.txt"));
+  EXPECT_FALSE(DeleteFileEx(Root + "a/src.txt"));
+  Put(Root + "plain", "");
+  EXPECT_FALSE(CreateDirs(Root + "plain/sub"));
+}
+
+TEST_F(FileRoutinesTest, FoldersAreListed) {
+  CreateDirs(Root + "list/sub/");
+  for (const char* Name : {"b.TXT", "a.txt", "c.dat", "sub/d.txt"}) Put(Root + "list/" + Name, "");
+  std::vector<std::string> Names{"kept"};
+  ReadDir(Names, Root + "list/", true, false, true, true);
+  EXPECT_EQ(Names, (std::vector<std::string>{"kept", "a.txt", "b.TXT", "c.dat", "sub/"}));
+  Names.clear();
+  ReadDir(Names, Root + "list/", true, true, false, true, {"txt"});
+  EXPECT_EQ(Names, (std::vector<std::string>{"a.txt", "b.TXT", "sub/d.txt"}));
+  EXPECT_EQ(Log.Lines.back().first, "3 files found in folder " + Root + "list/.");
+}
+
+TEST_F(FileRoutinesTest, ModificationTimes) {
+  Put(Root + "t.txt", "");
+  EXPECT_NEAR(GetFileModified(Root + "t.txt"), LocalNow(), 1.0 / 86400 * 5);
+  EXPECT_EQ(GetFileModified(Root + "missing"), EncodeDate(1601, 1, 1));
+  EXPECT_EQ(MessageHistory.back().MsgType, mlError);
+}
+}  // namespace

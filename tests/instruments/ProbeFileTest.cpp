@@ -1,0 +1,249 @@
+#include "instruments/ProbeFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "frame/FileFixture.h"
+#include "instruments/Probe.h"
+#include "numeric/DParser.h"
+#include "numeric/OutputFormat.h"
+#include "numeric/RegionalScope.h"
+#include "port/Clock.h"
+
+namespace {
+const std::string Bom = "\xEF\xBB\xBF";
+
+std::string Head(int32_t Count, const std::string& Date = "", const std::string& Time = "00:00:00") {
+  return Bom + "[Head]\r\nDate=" + Date + "\r\nTime=" + Time + "\r\nDataCount=" + std::to_string(Count) +
+         "\r\n\r\n[Data]\r\n;Time [s], DCD, RI, DSR, CTS\r\n";
+}
+
+class ProbeFileTest : public FileFixture {
+protected:
+  ProbeFileTest() : SavedFrequency(PerformanceFrequency), SavedStart(ProbeStartTime) {
+    PerformanceFrequency = 1000000;
+    ProbeStartTime = 0;
+    ClearProbeRecords();
+  }
+  ~ProbeFileTest() override {
+    PerformanceFrequency = SavedFrequency;
+    ProbeStartTime = SavedStart;
+    ClearProbeRecords();
+  }
+  // Records at the given tick offsets from 5000000, the levels counting up in binary.
+  static void Record(const std::vector<int64_t>& Offsets) {
+    ClearProbeRecords();
+    for (size_t i = 0; i < Offsets.size(); ++i)
+      ProbeRecords.push_back({5000000 + Offsets[i], {uint8_t(i & 1), uint8_t(i >> 1 & 1), uint8_t(i >> 2 & 1), uint8_t(i >> 3 & 1)}});
+    ProbeRecords.resize(ProbeRecords.size() + 5);  // capacity beyond the count is not saved
+    ProbeRecordCount = int32_t(Offsets.size());
+  }
+  static std::string RawRecords() {
+    return std::string(reinterpret_cast<const char*>(ProbeRecords.data()), size_t(ProbeRecordCount) * sizeof(TStat));
+  }
+  int64_t SavedFrequency;
+  double SavedStart;
+};
+
+TEST_F(ProbeFileTest, EmptyRecordingsInBothForms) {
+  for (const char* Name : {"empty.dat", "empty.txt"}) {
+    ASSERT_TRUE(SaveProbeFile(Root + Name));
+    EXPECT_EQ(Read(Root + Name), Head(0)) << Name;
+    ProbeRecordCount = 7;
+    ASSERT_TRUE(LoadProbeFile(Root + Name));
+    EXPECT_EQ(ProbeRecordCount, 0);
+  }
+  EXPECT_TRUE(MessageHistory.empty());
+}
+
+TEST_F(ProbeFileTest, BinaryRecordingsComeBackByteForByte) {
+  Record({0, 1, 17, 1500, 1000000, int64_t(1) << 40});
+  const std::string Saved = RawRecords();
+  ChangeCounts[0] = 3;
+  ASSERT_TRUE(SaveProbeFile(Root + "Log.dat"));
+  EXPECT_EQ(Read(Root + "Log.dat"), Head(6) + Saved);
+  ASSERT_TRUE(LoadProbeFile(Root + "Log.dat"));
+  EXPECT_EQ(ProbeRecordCount, 6);
+  EXPECT_EQ(ProbeRecords.size(), 6u);
+  EXPECT_EQ(RawRecords(), Saved);
+  EXPECT_EQ(ChangeCounts[0], 0);  // loading does not restore the counters
+  EXPECT_TRUE(MessageHistory.empty());
+}
+
+TEST_F(ProbeFileTest, TheExtensionChoosesTheForm) {
+  EXPECT_EQ(ProbeFileForm("Log.TXT"), pfText);
+  EXPECT_EQ(ProbeFileForm("/a.txt/Log"), pfBinary);
+  for (const char* Name : {"Log.dat", "Log", "Log.csv"}) EXPECT_EQ(ProbeFileForm(Name), pfBinary) << Name;
+  EXPECT_EQ(ProbeFileForm("Log.Vcd"), pfValueChangeDump);
+  Record({0, 1500});
+  ASSERT_TRUE(SaveProbeFile(Root + "Log.TXT"));
+  EXPECT_EQ(Read(Root + "Log.TXT"), Head(2) + "0, 0, 0, 0, 0\r\n0.0015, 1, 0, 0, 0\r\n");
+}
+
+TEST_F(ProbeFileTest, TextLinesKeepTheFullStopUnderADecimalComma) {
+  const TRegionalScope Comma(GermanSettings());
+  ClearProbeRecords();
+  ProbeRecords = {{100, {0, 0, 0, 0}}, {1600, {1, 0, 0, 1}}, {103, {0, 1, 1, 0}}};
+  ProbeRecordCount = 3;
+  ASSERT_TRUE(SaveProbeFile(Root + "comma.txt"));
+  EXPECT_EQ(Read(Root + "comma.txt"), Head(3) + "0, 0, 0, 0, 0\r\n0.0015, 1, 0, 0, 1\r\n3E-6, 0, 1, 1, 0\r\n");
+  EXPECT_EQ(RegionalSettings.DecimalSeparator, ",");
+  EXPECT_EQ(FormatProbeTime(1, ","), "0,0015");
+  // The general format with 6 significant digits.
+  struct TCase {
+    int64_t Ticks;
+    const char* Text;
+  };
+  const TCase Cases[] = {{0, "0"},          {1500000, "1.5"},         {1234567890123, "1.23457E6"},
+                         {10, "0.00001"},   {9, "9E-6"},              {999999500000, "1E6"},
+                         {-2500, "-0.0025"}, {123456789, "123.457"},  {100000000000, "100000"}};
+  for (const TCase& Case : Cases) {
+    ProbeRecords[1].Tim = 100 + Case.Ticks;
+    EXPECT_EQ(FormatProbeTime(1, "."), Case.Text) << Case.Ticks;
+  }
+}
+
+TEST_F(ProbeFileTest, TheHeaderGivesTheStartOfTheCapture) {
+  ProbeStartTime = EncodeDate(2011, 1, 17) + (9 * 3600 + 5 * 60 + 3) / 86400.0;
+  ASSERT_TRUE(SaveProbeFile(Root + "dated.dat"));
+  EXPECT_EQ(Read(Root + "dated.dat"), Head(0, "2011-01-17", "09:05:03"));
+}
+
+TEST_F(ProbeFileTest, CountsBeyondTheFileAreBoundedByIt) {
+  Record({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const std::string Saved = RawRecords();
+  // Truncated inside the fourth record.
+  Put(Root + "cut.dat", Head(10) + Saved.substr(0, 3 * 12 + 5));
+  ASSERT_TRUE(LoadProbeFile(Root + "cut.dat"));
+  EXPECT_EQ(ProbeRecordCount, 3);
+  EXPECT_EQ(RawRecords(), Saved.substr(0, 36));
+  EXPECT_EQ(Messages().back(), "The file '" + Root + "cut.dat' holds '3' records, not the '10' its header gives.");
+  // A count no memory could hold: no record is made up for it.
+  Put(Root + "huge.dat", Head(2147483647) + Saved.substr(0, 24));
+  ASSERT_TRUE(LoadProbeFile(Root + "huge.dat"));
+  EXPECT_EQ(ProbeRecordCount, 2);
+  EXPECT_LT(ProbeRecords.capacity(), 1000u);
+  Put(Root + "nodata.dat", Bom + "DataCount=2147483647\r\n");
+  ASSERT_TRUE(LoadProbeFile(Root + "nodata.dat"));
+  EXPECT_EQ(ProbeRecordCount, 0);
+  // Without a count: no records. With a count but no "[Data]": zero records as far as the file
+  // could have held them.
+  Put(Root + "nocount.dat", Bom + "[Head]\r\n[Data]\r\n;\r\n" + Saved);
+  ASSERT_TRUE(LoadProbeFile(Root + "nocount.dat"));
+  EXPECT_EQ(ProbeRecordCount, 0);
+  Put(Root + "zeros.dat", Bom + "DataCount=2\r\n" + std::string(30, ' '));
+  ASSERT_TRUE(LoadProbeFile(Root + "zeros.dat"));
+  EXPECT_EQ(ProbeRecordCount, 2);
+  EXPECT_EQ(ProbeRecords[1].Tim, 0);
+}
+
+TEST_F(ProbeFileTest, ARefusedCountEndsTheCommandWithAnEmptyStore) {
+  Put(Root + "bad.dat", Bom + "DataCount=2\r\nDataCount=lots\r\n[Data]\r\n;\r\n" + std::string(24, '\1'));
+  EXPECT_THROW(LoadProbeFile(Root + "bad.dat"), EConvertError);
+  EXPECT_EQ(ProbeRecordCount, 0);
+  EXPECT_TRUE(ProbeRecords.empty());
+  EXPECT_EQ(Messages().back(), "Forcing close of file '" + Root + "bad.dat'.");
+  Put(Root + "eq.dat", Bom + "DataCount=1=junk\r\n[Data]\r\n;\r\n" + std::string(12, '\0'));
+  ASSERT_TRUE(LoadProbeFile(Root + "eq.dat"));  // the value ends at a further "="
+  EXPECT_EQ(ProbeRecordCount, 1);
+}
+
+TEST_F(ProbeFileTest, ATextFormFileOpenedAsBinaryStaysInsideTheFile) {
+  Record({0, 10, 20, 30, 40, 50, 60});
+  ASSERT_TRUE(SaveProbeFile(Root + "rec.txt"));
+  std::rename((Root + "rec.txt").c_str(), (Root + "rec.dat").c_str());
+  const size_t Lines = Read(Root + "rec.dat").size() - Head(7).size();
+  ASSERT_TRUE(LoadProbeFile(Root + "rec.dat"));
+  EXPECT_EQ(size_t(ProbeRecordCount), std::min<size_t>(7, Lines / 12));
+  // Other charsets or none: read without a crash, whatever they give.
+  Put(Root + "wide.dat", "\xFE\xFF\0[\0D\0a\0t\0a\0]");
+  EXPECT_TRUE(LoadProbeFile(Root + "wide.dat"));
+  EXPECT_EQ(ProbeRecordCount, 0);
+}
+
+// What a reader we did not write makes of an exported dump: every transition with its time.
+TEST_F(ProbeFileTest, ValueChangeDumpsReadBackThroughSigrok) {
+  PerformanceFrequency = 1000000000;
+  ProbeStartTime = EncodeDate(2026, 3, 1);
+  ClearProbeRecords();
+  const int64_t Start = 777000000123;
+  int64_t Time = Start;
+  uint8_t Levels[4] = {1, 0, 1, 0};
+  for (int i = 0; i < 40; ++i) {
+    if (i > 0) {
+      Time += 1000 + (i * 7919) % 3000;
+      Levels[i % 4] ^= 1;
+      if (i % 5 == 0) Levels[(i + 1) % 4] ^= 1;  // two lines change together
+    }
+    ProbeRecords.push_back({Time, {Levels[0], Levels[1], Levels[2], Levels[3]}});
+  }
+  ProbeRecordCount = int32_t(ProbeRecords.size());
+  ASSERT_TRUE(SaveProbeFile(Root + "probe.vcd"));
+
+  const std::string Command = "sigrok-cli -i '" + Root + "probe.vcd' -I vcd -O vcd 2>&1";
+  FILE* Pipe = popen(Command.c_str(), "r");
+  ASSERT_NE(Pipe, nullptr);
+  std::string Output;
+  char Chunk[4096];
+  while (size_t Got = fread(Chunk, 1, sizeof Chunk, Pipe)) Output.append(Chunk, Got);
+  ASSERT_EQ(pclose(Pipe), 0) << Output;
+
+  // Sigrok's dump: "$timescale N unit $end", "$var wire 1 <id> <name> $end", "#t", "0<id>".
+  std::istringstream In(Output);
+  std::string Word;
+  long double UnitSeconds = 0;
+  std::map<std::string, int> Lines;
+  const std::map<std::string, int> LineIndex = {{"DCD", 0}, {"RI", 1}, {"DSR", 2}, {"CTS", 3}};
+  std::vector<std::tuple<long double, int, int>> Seen;  // seconds, line, level
+  long double Now = 0;
+  while (In >> Word) {
+    if (Word == "$timescale") {
+      std::string Number, Unit;
+      In >> Number;
+      if (Number.find_first_not_of("0123456789") != std::string::npos) {  // "1ns" written as one word
+        Unit = Number.substr(Number.find_first_not_of("0123456789"));
+        Number = Number.substr(0, Number.size() - Unit.size());
+      } else {
+        In >> Unit;
+      }
+      const std::map<std::string, long double> Units = {{"s", 1}, {"ms", 1e-3L}, {"us", 1e-6L}, {"ns", 1e-9L}, {"ps", 1e-12L}};
+      ASSERT_TRUE(Units.count(Unit)) << Output;
+      UnitSeconds = std::stold(Number) * Units.at(Unit);
+    } else if (Word == "$var") {
+      std::string Type, Size, Id, Name;
+      In >> Type >> Size >> Id >> Name;
+      if (LineIndex.count(Name)) Lines[Id] = LineIndex.at(Name);
+    } else if (Word[0] == '#') {
+      Now = std::stold(Word.substr(1)) * UnitSeconds;
+    } else if ((Word[0] == '0' || Word[0] == '1') && Lines.count(Word.substr(1))) {
+      Seen.emplace_back(Now, Lines[Word.substr(1)], Word[0] - '0');
+    }
+  }
+  ASSERT_EQ(Lines.size(), 4u) << Output;
+  // The recording's own transitions, the levels at time 0 first.
+  std::vector<std::tuple<long double, int, int>> Expected;
+  for (int Line = 0; Line < 4; ++Line) Expected.emplace_back(0, Line, ProbeRecords[0].Inp[Line]);
+  for (size_t i = 1; i < ProbeRecords.size(); ++i)
+    for (int Line = 0; Line < 4; ++Line)
+      if (ProbeRecords[i].Inp[Line] != ProbeRecords[i - 1].Inp[Line])
+        Expected.emplace_back((ProbeRecords[i].Tim - Start) * 1e-9L, Line, ProbeRecords[i].Inp[Line]);
+  // Sigrok repeats unchanged levels at times of its own; only the changes count.
+  std::vector<std::tuple<long double, int, int>> Changes;
+  int Level[4] = {-1, -1, -1, -1};
+  for (const auto& [At, Line, Value] : Seen)
+    if (Level[Line] != Value) {
+      Changes.emplace_back(At, Line, Value);
+      Level[Line] = Value;
+    }
+  std::sort(Changes.begin(), Changes.end());
+  std::sort(Expected.begin(), Expected.end());
+  ASSERT_EQ(Changes.size(), Expected.size()) << Output;
+  for (size_t i = 0; i < Expected.size(); ++i) {
+    EXPECT_NEAR(double(std::get<0>(Changes[i])), double(std::get<0>(Expected[i])), 1e-12) << i;
+    EXPECT_EQ(std::get<1>(Changes[i]), std::get<1>(Expected[i])) << i;
+    EXPECT_EQ(std::get<2>(Changes[i]), std::get<2>(Expected[i])) << i;
+  }
+}
+}  // namespace
