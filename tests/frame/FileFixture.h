@@ -32,24 +32,17 @@ struct TAnsweringPresenter final : TMessagePresenter {
   }
 };
 
-class FileFixture : public ::testing::Test {
-protected:
-  FileFixture() {
+// The program's paths inside a fresh folder tree: bin/ holds the program, home/ is HOME, tmp/
+// is TMPDIR. The tree goes when the object does.
+class TTempPaths {
+public:
+  TTempPaths() {
     char Pattern[] = "/tmp/lintavo-test-XXXXXX";
     Root = std::string(mkdtemp(Pattern)) + "/";
-    std::filesystem::create_directories(Root + "bin");
-    std::filesystem::create_directories(Root + "home");
-    std::filesystem::create_directories(Root + "tmp");
-    MessageHistory.clear();
-    IgnoreAllState = iaNone;
-    Previous = SetMessagePresenter(&Presenter);
+    for (const char* Folder : {"bin", "home", "tmp"}) std::filesystem::create_directories(Root + Folder);
     SetPaths();
   }
-  ~FileFixture() override {
-    SetMessagePresenter(Previous);
-    MessageHistory.clear();
-    std::filesystem::remove_all(Root);
-  }
+  ~TTempPaths() { std::filesystem::remove_all(Root); }
   void SetPaths(TEnvironmentTable Extra = {}) {
     TEnvironmentTable Environment = {{"HOME", Root + "home"}, {"TMPDIR", Root + "tmp"}};
     Environment.insert(Environment.end(), Extra.begin(), Extra.end());
@@ -62,6 +55,21 @@ protected:
   static void Put(const std::string& Name, const std::string& Bytes) {
     std::ofstream(Name, std::ios::binary) << Bytes;
   }
+
+  std::string Root;
+};
+
+class FileFixture : public ::testing::Test, protected TTempPaths {
+protected:
+  FileFixture() {
+    MessageHistory.clear();
+    IgnoreAllState = iaNone;
+    Previous = SetMessagePresenter(&Presenter);
+  }
+  ~FileFixture() override {
+    SetMessagePresenter(Previous);
+    MessageHistory.clear();
+  }
   // The texts of the messages given so far, with their parameters.
   static std::vector<std::string> Messages() {
     std::vector<std::string> Texts;
@@ -69,7 +77,6 @@ protected:
     return Texts;
   }
 
-  std::string Root;
   TAnsweringPresenter Presenter;
   TMessagePresenter* Previous = nullptr;
   TRecordingLog Log;

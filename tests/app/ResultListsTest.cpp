@@ -1,0 +1,57 @@
+#include <QPlainTextEdit>
+
+#include "PathsWindowFixture.h"
+#include "controls/DEdit.h"
+#include "controls/DMemo.h"
+
+namespace {
+struct ResultListsTest : TPathsWindowFixture {
+  QString List(const char* Name) { return Find<QPlainTextEdit>(Name)->toPlainText(); }
+};
+
+TEST_F(ResultListsTest, AddCopiesTheResultFieldsAsTheyAre) {
+  Main->EditRR->ShowText("4.7E5");
+  QTest::mouseClick(Button("ButtonAddR"), Qt::LeftButton);
+  Main->EditRR->ShowText("");
+  QTest::mouseClick(Button("ButtonAddR"), Qt::LeftButton);  // an empty field is a line too
+  EXPECT_EQ(List("MemoR"), "4.7E5\n");
+  for (TDEdit* Edit : {Main->EditUCTS, Main->EditUDSR, Main->EditURI, Main->EditUDCD}) Edit->ShowText(Edit->objectName());
+  QTest::mouseClick(Button("ButtonAddU"), Qt::LeftButton);
+  EXPECT_EQ(List("MemoU"), "EditUCTS");  // the CTS voltage only
+  for (TDEdit* Edit : {Main->EditFDCD, Main->EditFRI, Main->EditFDSR, Main->EditFCTS}) Edit->ShowText("0");
+  QTest::mouseClick(Button("ButtonAddF"), Qt::LeftButton);  // a run that found no edges
+  EXPECT_EQ(List("MemoF"), "0\n0\n0\n0");
+  Main->EditGetC->ShowText("1E-6");
+  QTest::mouseClick(Button("ButtonAddC"), Qt::LeftButton);
+  EXPECT_EQ(List("MemoC"), "1E-6");
+}
+
+TEST_F(ResultListsTest, SaveAsWritesOneLinePerResult) {
+  Main->MemoR->setPlainText("470000\nµ 1.5");
+  Chosen = UserAppDir + "MemoR.txt";
+  QTest::mouseClick(Button("ButtonSaveAsR"), Qt::LeftButton);
+  EXPECT_EQ(Proposed, UserAppDir + "MemoR.txt");
+  EXPECT_EQ(Read(Chosen), "\xEF\xBB\xBF" "470000\r\n\xC2\xB5 1.5\r\n");
+  Main->MemoR->setPlainText("1");
+  QTest::mouseClick(Button("ButtonSaveAsR"), Qt::LeftButton);  // the same name again: replaced
+  EXPECT_EQ(Read(Chosen), "\xEF\xBB\xBF" "1\r\n");
+  Chosen = Root + "in8.txt";
+  QTest::mouseClick(Button("ButtonSaveAsIn8"), Qt::LeftButton);  // an empty list
+  EXPECT_EQ(Read(Chosen), "\xEF\xBB\xBF");
+  Chosen.clear();
+  Main->MemoC->setPlainText("x");
+  QTest::mouseClick(Button("ButtonSaveAsC"), Qt::LeftButton);  // cancelled
+  EXPECT_FALSE(std::filesystem::exists(UserAppDir + "MemoC.txt"));
+  EXPECT_TRUE(MessageHistory.empty());
+}
+
+TEST_F(ResultListsTest, AFileThatCannotBeWrittenIsReportedAndTheListStays) {
+  Main->MemoU->setPlainText("3.3");
+  Chosen = Root + "MemoU.txt";
+  std::filesystem::create_directory(Chosen);  // a folder of that name cannot be replaced by a file
+  QTest::mouseClick(Button("ButtonSaveAsU"), Qt::LeftButton);
+  EXPECT_EQ(List("MemoU"), "3.3");
+  ASSERT_FALSE(Reported().isEmpty());
+  EXPECT_TRUE(Reported().back().contains("Is a directory")) << Reported().back().toStdString();
+}
+}  // namespace

@@ -1,0 +1,82 @@
+#include "frame/FileDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+#include "FileFixture.h"
+#include "frame/ExecuteFile.h"
+
+namespace {
+using FileDialogTest = FileFixture;
+
+TEST_F(FileDialogTest, FiltersBecomeQtNameFilters) {
+  EXPECT_EQ(NameFilters(TextAndAllFilesFilter()), (QStringList{"Text file (*.txt)", "All Files (*.*)"}));
+  EXPECT_EQ(NameFilters(AnyFilesFilter({"dat", "vcd"}, {"Probe", "Dump"})),
+            (QStringList{"Any (*.dat *.vcd)", "Probe (*.dat)", "Dump (*.vcd)", "All Files (*.*)"}));
+}
+
+TEST_F(FileDialogTest, TheDialogStartsAtTheNameAndGivesItsStoredForm) {
+  std::unique_ptr<QFileDialog> Dialog(CreateFileDialog(nullptr, "SaveDialog1", true, TextFileFilter()));
+  EXPECT_TRUE(Dialog->testOption(QFileDialog::DontUseNativeDialog));
+  QString Folder, Proposed;
+  const TFileDialogRunner Saved = SetFileDialogRunner([&](QFileDialog& Shown) {
+    Folder = Shown.directory().absolutePath() + "/";
+    Proposed = Shown.selectedFiles().value(0);
+    Shown.setDirectory(QString::fromStdString(ExeDir + "Data"));
+    Shown.selectFile("new.txt");
+    return true;
+  });
+  std::filesystem::create_directory(ExeDir + "Data");
+  std::string Name = "%HOME%/missing/deeper/list.txt";  // the folders do not exist yet
+  ASSERT_TRUE(ExecuteFileDialog(*Dialog, Name));
+  EXPECT_EQ(Folder.toStdString(), Root + "home/");
+  EXPECT_TRUE(Proposed.endsWith("/list.txt"));
+  EXPECT_EQ(Name, "Data/new.txt");  // inside the program's folder: relative
+  SetFileDialogRunner([](QFileDialog&) { return false; });
+  EXPECT_FALSE(ExecuteFileDialog(*Dialog, Name));
+  EXPECT_EQ(Name, "Data/new.txt");
+  SetFileDialogRunner(Saved);
+}
+
+// The real dialog, answered by typing a name and pressing Enter as a user would.
+TEST_F(FileDialogTest, TheRealDialogTakesATypedName) {
+  std::unique_ptr<QFileDialog> Dialog(CreateFileDialog(nullptr, "SaveDialog1", true, TextFileFilter()));
+  QTimer::singleShot(0, Dialog.get(), [&] {
+    auto* Edit = Dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(Edit, nullptr);
+    Edit->setText("typed.txt");
+    QTest::keyClick(Edit, Qt::Key_Return);
+  });
+  std::string Name = Root + "home/list.txt";
+  ASSERT_TRUE(ExecuteFileDialog(*Dialog, Name));
+  EXPECT_EQ(Name, "%HOME%/typed.txt");
+}
+
+TEST_F(FileDialogTest, ExecuteFileAsksOnTheWindowThreadAndRetries) {
+  int Tries = 0;
+  std::vector<std::string> Opened;
+  const TShellOpener Saved = SetShellOpener([&](const std::string& Target, const std::string&) {
+    Opened.push_back(Target);
+    return ++Tries > 1;
+  });
+  bool AskedOnWindowThread = false;
+  Presenter.Answer = [&](const TIgnore&) {
+    AskedOnWindowThread = QThread::currentThread() == qApp->thread();
+    return "&Retry";
+  };
+  SetPaths({{"DOCS", Root + "docs"}});
+  QPointer<QThread> Worker = ExecuteFile("%DOCS%/manual.pdf");
+  for (int i = 0; i < 500 && Worker; ++i) QTest::qWait(10);
+  EXPECT_TRUE(Worker.isNull());  // ended and deleted itself
+  EXPECT_EQ(Opened, (std::vector<std::string>(2, Root + "docs/manual.pdf")));
+  EXPECT_TRUE(AskedOnWindowThread);
+  EXPECT_EQ(Log.Lines.front().first, "ShellExecute %DOCS%/manual.pdf ");
+  SetShellOpener(Saved);
+}
+}  // namespace
