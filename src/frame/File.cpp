@@ -380,10 +380,7 @@ bool TFile::Write(std::u16string_view Line) {
   return WriteNoConversion(Bytes);
 }
 
-bool TFile::Writeln(std::string_view AnsiLine) {
-  std::string Line(AnsiLine);
-  return Write(Line + "\r\n");
-}
+bool TFile::Writeln(std::string_view AnsiLine) { return Write(AnsiLine) && Write(std::string_view("\r\n")); }
 
 bool TFile::Writeln(std::u16string_view Line) { return Write(std::u16string(Line) + u"\r\n"); }
 

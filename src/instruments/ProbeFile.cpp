@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -20,30 +21,49 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 const char* const HeadLines[] = {"[Head]", "Date=", "Time=", "DataCount=", "", "[Data]", ";Time [s], DCD, RI, DSR, CTS"};
 
-std::string StripZeros(std::string Digits) {
-  if (Digits.find('.') == std::string::npos) return Digits;
-  Digits.erase(Digits.find_last_not_of('0') + 1);
-  if (Digits.back() == '.') Digits.pop_back();
-  return Digits;
-}
-
 // The general float format with 6 significant digits: fixed from 0.00001 up to below 1000000,
-// else a mantissa, "E" and the exponent without "+" or leading zeros.
-std::string FormatGeneral6(long double Value, const std::string& DecimalSeparator) {
+// else a mantissa, "E" and the exponent without "+" or leading zeros. One rounding to six
+// digits serves both forms.
+std::string FormatGeneral6(double Value, const std::string& DecimalSeparator) {
   if (Value == 0 || !std::isfinite(Value)) return "0";
-  char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%.5Le", Value);  // rounded to 6 significant digits
-  const std::string Scientific = Buffer;
+  char Buffer[32];
+  const char* End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::scientific, 5).ptr;
+  const std::string_view Scientific(Buffer, size_t(End - Buffer));  // "-d.ddddde+XX"
   const size_t E = Scientific.find('e');
-  const int Exponent = std::stoi(Scientific.substr(E + 1));
-  std::string Text;
+  const bool Negative = Scientific[0] == '-';
+  char Digits[6];
+  const size_t First = Negative ? 1 : 0;
+  Digits[0] = Scientific[First];
+  Scientific.copy(Digits + 1, 5, First + 2);
+  size_t Count = 6;
+  while (Count > 1 && Digits[Count - 1] == '0') --Count;  // significant digits only
+  int Exponent = 0;
+  std::from_chars(Buffer + E + (Scientific[E + 1] == '+' ? 2 : 1), End, Exponent);
+  std::string Text = Negative ? "-" : "";
   if (Exponent >= -5 && Exponent < 6) {
-    std::snprintf(Buffer, sizeof Buffer, "%.*Lf", 5 - Exponent, Value);
-    Text = StripZeros(Buffer);
+    if (Exponent < 0) {
+      Text += '0';
+      Text += DecimalSeparator;
+      Text.append(size_t(-Exponent - 1), '0');
+      Text.append(Digits, Count);
+    } else {
+      const size_t Whole = size_t(Exponent) + 1;
+      Text.append(Digits, std::min(Count, Whole));
+      if (Count < Whole) Text.append(Whole - Count, '0');
+      if (Count > Whole) {
+        Text += DecimalSeparator;
+        Text.append(Digits + Whole, Count - Whole);
+      }
+    }
   } else {
-    Text = StripZeros(Scientific.substr(0, E)) + "E" + std::to_string(Exponent);
+    Text += Digits[0];
+    if (Count > 1) {
+      Text += DecimalSeparator;
+      Text.append(Digits + 1, Count - 1);
+    }
+    Text += 'E';
+    Text += std::to_string(Exponent);
   }
-  if (const size_t Point = Text.find('.'); Point != std::string::npos) Text.replace(Point, 1, DecimalSeparator);
   return Text;
 }
 
@@ -54,7 +74,10 @@ void WriteTextRecords(TFile& File) {
     Line = FormatProbeTime(i, ".");
     for (uint8_t Level : Record.Inp) {
       Line += ", ";
-      Line += std::to_string(Level);
+      if (Level < 10)
+        Line += char('0' + Level);
+      else
+        Line += std::to_string(Level);
     }
     File.Writeln(Line);
   }
@@ -83,7 +106,7 @@ TProbeFileForm ProbeFileForm(const std::string& FileName) {
 
 std::string FormatProbeTime(int32_t Index, const std::string& DecimalSeparator) {
   const long double Ticks = (long double)ProbeRecords[size_t(Index)].Tim - (long double)ProbeRecords[0].Tim;
-  return FormatGeneral6(Ticks / (long double)PerformanceFrequency, DecimalSeparator);
+  return FormatGeneral6(double(Ticks / (long double)PerformanceFrequency), DecimalSeparator);
 }
 
 bool SaveProbeFile(const std::string& FileName) {

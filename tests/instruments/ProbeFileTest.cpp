@@ -98,7 +98,8 @@ TEST_F(ProbeFileTest, TextLinesKeepTheFullStopUnderADecimalComma) {
   };
   const TCase Cases[] = {{0, "0"},          {1500000, "1.5"},         {1234567890123, "1.23457E6"},
                          {10, "0.00001"},   {9, "9E-6"},              {999999500000, "1E6"},
-                         {-2500, "-0.0025"}, {123456789, "123.457"},  {100000000000, "100000"}};
+                         {-2500, "-0.0025"}, {123456789, "123.457"},  {100000000000, "100000"},
+                         {-3, "-3E-6"},     {1000000, "1"},           {1234560000000000, "1.23456E9"}};
   for (const TCase& Case : Cases) {
     ProbeRecords[1].Tim = 100 + Case.Ticks;
     EXPECT_EQ(FormatProbeTime(1, "."), Case.Text) << Case.Ticks;
