@@ -32,6 +32,7 @@ TProbeFiles::TProbeFiles(QWidget* Parent, std::function<void()> Redraw)
   OpenDialog1 = CreateFileDialog(Parent, "ProbeOpenDialog1", false, ProbeFilter);
   File1 = new QMenu(Parent);
   File1->setObjectName("ProbeFile1");
+  File1->setFont(Parent->font());  // a pop-up window does not take its parent's font by itself
   QAction* SaveAs1 = File1->addAction("Save As...", this, Guarded([this] { SaveAs1Click(); }));
   SaveAs1->setObjectName("SaveAs1");
   QAction* Open1 = File1->addAction("Open...", this, Guarded([this] { Open1Click(); }));

@@ -35,11 +35,6 @@ const std::string& ByteOrderMarks(TFileCharset Charset) {
 }
 
 namespace {
-bool IsDirectory(const std::string& Name) {
-  struct stat Info;
-  return stat(Name.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
-}
-
 bool Exists(const std::string& Name) {
   struct stat Info;
   return lstat(Name.c_str(), &Info) == 0;
@@ -443,7 +438,7 @@ bool TFile::Close(bool ChangeDate, bool Forced) {
   if (Commit) {
     const std::string Target = ExpandDir(FFileName);
     bool KeepCopy = false;
-    if (!IsDirectory(ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target))) {
+    if (!DirectoryExists(ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target))) {
       ReportIOError(FFileName, ENOENT);
       Result = false;
     } else if (!DeleteAfterClose) {

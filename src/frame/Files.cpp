@@ -28,16 +28,6 @@ std::string WithSlash(std::string Dir) {
   return Dir;
 }
 
-bool IsDirectory(const std::string& Name) {
-  struct stat Info;
-  return stat(Name.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
-}
-
-bool FileExists(const std::string& Name) {
-  struct stat Info;
-  return stat(Name.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
-}
-
 // A folder that only we can enter: a real folder (not a link), ours, closed to group and others.
 bool IsPrivateDir(const std::string& Dir) {
   struct stat Info;
@@ -72,6 +62,16 @@ bool StartsWithFolder(const std::string& Name, const std::string& Folder) {
 }
 }  // namespace
 
+bool DirectoryExists(const std::string& Name) {
+  struct stat Info;
+  return stat(Name.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+}
+
+bool FileExists(const std::string& Name) {
+  struct stat Info;
+  return stat(Name.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
+}
+
 std::string EnvironmentValue(const std::string& Name) {
   for (const auto& [Key, Value] : EnvironmentTable)
     if (Key == Name) return Value;
@@ -93,7 +93,7 @@ void ComputePaths(const std::string& ExeFile, const std::string& CurrentDir, con
   AppDataDir = EnvironmentValue("XDG_CONFIG_HOME");
   AppDataDir = WithSlash(AppDataDir.empty() ? WithSlash(Home) + ".config" : AppDataDir);
   UserAppDir = AppDataDir + ProjectInfo(piCompanyName) + "/" + ProjectInfo(piInternalName) + "/";
-  UserAppDirExisted = IsDirectory(UserAppDir);
+  UserAppDirExisted = DirectoryExists(UserAppDir);
   if (!UserAppDirExisted) CreateDirs(UserAppDir);
   const std::string IniName = ProjectInfo(piInternalName) + ".ini";
   const std::string IniDir = FileExists(ExeDir + IniName) ? ExeDir : UserAppDir;  // beside the program: portable
@@ -188,7 +188,7 @@ std::string AddAfterName(const std::string& Name, const std::string& Text) {
 
 std::string ExistingDirOf(const std::string& Name) {
   std::string Dir = ExpandDir(Name);
-  while (Dir.size() > 1 && !IsDirectory(Dir)) {
+  while (Dir.size() > 1 && !DirectoryExists(Dir)) {
     if (Dir.back() == '/') Dir.pop_back();
     Dir = ExtractFilePath(Dir);
     if (Dir.empty()) return "/";

@@ -48,6 +48,8 @@ std::string ExtractFileName(const std::string& Name);  // after the last "/"
 std::string ExtractFileExt(const std::string& Name);   // from the last "." of the name part
 std::string DelFileExt(const std::string& Name);
 std::string AddAfterName(const std::string& Name, const std::string& Text);
+bool DirectoryExists(const std::string& Name);
+bool FileExists(const std::string& Name);  // a regular file
 // The deepest existing folder of the expanded name, ending with "/"; at least "/".
 std::string ExistingDirOf(const std::string& Name);
 
