@@ -22,8 +22,6 @@
 #include "controls/WindowFont.h"
 #include "frame/ErrorBox.h"
 #include "frame/LogEntry.h"
-#include "frame/FileDialog.h"
-#include "frame/Files.h"
 #include "frame/Msg.h"
 #include "frame/MsgDlg.h"
 #include "instruments/BusyLoop.h"
@@ -86,7 +84,6 @@ TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
 TfMain::~TfMain() { FormDestroy(); }
 
 void TfMain::CreateFrame() {
-  SaveDialog1 = CreateFileDialog(this, "SaveDialog1", true, TextAndAllFilesFilter());
   setFont(WindowFont());
   QPalette Face = palette();
   Face.setColor(QPalette::Window, Face.color(QPalette::Button));

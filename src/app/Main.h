@@ -44,7 +44,7 @@ public:
   TDBevel* Divider = nullptr;
   TDPageControl* PageControl1 = nullptr;
   QTimer* Timer1 = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;  // the result lists' "Save As..."
+  QFileDialog* SaveDialog1 = nullptr;  // the result lists' "Save As...", made at its first use
 
   // Common tab
   TDLabel* DLabel34 = nullptr;

@@ -7,6 +7,8 @@
 #include "app/Main.h"
 #include "app/NumberItems.h"
 #include "app/ResultLists.h"
+#include "frame/FileDialog.h"
+#include "frame/Files.h"
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
@@ -147,4 +149,7 @@ void TfMain::ButtonAddRClick() { AddFieldsToList(MemoR, {EditRR}); }
 void TfMain::ButtonAddUClick() { AddFieldsToList(MemoU, {EditUCTS}); }
 void TfMain::ButtonAddFClick() { AddFieldsToList(MemoF, {EditFDCD, EditFRI, EditFDSR, EditFCTS}); }
 void TfMain::ButtonAddCClick() { AddFieldsToList(MemoC, {EditGetC}); }
-void TfMain::SaveMemoAs(TDMemo* List) { SaveListAs(List, *SaveDialog1); }
+void TfMain::SaveMemoAs(TDMemo* List) {
+  if (!SaveDialog1) SaveDialog1 = CreateFileDialog(this, "SaveDialog1", true, TextAndAllFilesFilter());
+  SaveListAs(List, *SaveDialog1);
+}

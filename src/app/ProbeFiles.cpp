@@ -26,10 +26,8 @@ std::function<void()> Guarded(std::function<void()> Command) {
 }  // namespace
 
 TProbeFiles::TProbeFiles(QWidget* Parent, std::function<void()> Redraw)
-    : QObject(Parent), ProbeFileName(ShortDir(UserAppDir + "Log.dat")), FRedraw(std::move(Redraw)) {
+    : QObject(Parent), ProbeFileName(ShortDir(UserAppDir + "Log.dat")), FParent(Parent), FRedraw(std::move(Redraw)) {
   setObjectName("ProbeFiles");
-  SaveDialog1 = CreateFileDialog(Parent, "ProbeSaveDialog1", true, ProbeFilter);
-  OpenDialog1 = CreateFileDialog(Parent, "ProbeOpenDialog1", false, ProbeFilter);
   File1 = new QMenu(Parent);
   File1->setObjectName("ProbeFile1");
   File1->setFont(Parent->font());  // a pop-up window does not take its parent's font by itself
@@ -40,11 +38,13 @@ TProbeFiles::TProbeFiles(QWidget* Parent, std::function<void()> Redraw)
 }
 
 void TProbeFiles::SaveAs1Click() {
+  if (!SaveDialog1) SaveDialog1 = CreateFileDialog(FParent, "ProbeSaveDialog1", true, ProbeFilter);
   if (!ExecuteFileDialog(*SaveDialog1, ProbeFileName)) return;
   SaveProbeFile(ExpandDir(ProbeFileName));
 }
 
 void TProbeFiles::Open1Click() {
+  if (!OpenDialog1) OpenDialog1 = CreateFileDialog(FParent, "ProbeOpenDialog1", false, ProbeFilter);
   if (!ExecuteFileDialog(*OpenDialog1, ProbeFileName)) return;
   ClearProbeRecords();  // the viewer's Close: no records, no changes counted
   FRedraw();

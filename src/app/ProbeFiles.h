@@ -16,8 +16,9 @@ public:
   // Redraw shows the records after they changed.
   TProbeFiles(QWidget* Parent, std::function<void()> Redraw);
 
-  QFileDialog* SaveDialog1;
-  QFileDialog* OpenDialog1;
+  // Made at their first use.
+  QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* OpenDialog1 = nullptr;
   QMenu* File1;  // "Save As...", "Open..."
   // The stored name of the file last used; "Log.dat" in the user's folder at first.
   std::string ProbeFileName;
@@ -26,5 +27,6 @@ public:
   void Open1Click();
 
 private:
+  QWidget* FParent;
   std::function<void()> FRedraw;
 };
