@@ -22,13 +22,12 @@ struct TAnsweringPresenter final : TMessagePresenter {
   };
   bool Showing = false;
   bool Visible() const override { return Showing; }
-  size_t Present(size_t ActItem) override {
+  void Present(size_t ActItem) override {
     Showing = true;
     const std::string Caption = Answer(MessageHistory[ActItem]);
     const TStrings& Buttons = MessageHistory[ActItem].Buttons;
     AnswerRecord(ActItem, int(std::find(Buttons.begin(), Buttons.end(), Caption) - Buttons.begin()), false, false);
     Showing = false;
-    return ActItem;
   }
 };
 
