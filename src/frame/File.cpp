@@ -112,8 +112,10 @@ bool TFile::OpenHandle() {
   if (FMode == fmRewrite || FMode == fmAppend) Access = O_WRONLY;
   if (FMode == fmReadAndWrite) Access = O_RDWR;
   // Sharing is not enforced on Linux: other programs may open the file as they please.
-  FHandle = open(FTempFileName.c_str(), Access | O_CLOEXEC | (FMode == fmReadOnly ? 0 : O_CREAT), 0666);
+  // Without blocking: opening a named pipe would otherwise wait for a writer without end.
+  FHandle = open(FTempFileName.c_str(), Access | O_CLOEXEC | O_NONBLOCK | (FMode == fmReadOnly ? 0 : O_CREAT), 0666);
   if (FHandle < 0) return false;
+  fcntl(FHandle, F_SETFL, fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
   struct stat Info;
   if (fstat(FHandle, &Info) == 0 && S_ISDIR(Info.st_mode)) {  // a folder opens for reading, but is no file
     close(FHandle);

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "FileFixture.h"
@@ -274,6 +275,17 @@ TEST_F(FileTest, WriteStringToFileLeavesEqualContentAlone) {
   EXPECT_EQ(Text, u"Ω value");
   EXPECT_FALSE(WriteStringToFile(Name, u"x", false, fcUTF16BE));
   EXPECT_EQ(Messages().back(), "Unsupported charset.");
+}
+
+TEST_F(FileTest, APipeOrAFolderNeverBlocksOrPassesForAFile) {
+  ASSERT_EQ(mkfifo((Root + "pipe").c_str(), 0600), 0);
+  TFile File;
+  ASSERT_TRUE(File.Open(Root + "pipe", fmReadOnly));  // returns at once: no writer is awaited
+  std::string Line;
+  EXPECT_FALSE(File.Readln(Line));
+  File.Close();
+  EXPECT_FALSE(File.Open(Root + "home", fmReadOnly));
+  EXPECT_EQ(Messages().back(), "Error Code 21 - Is a directory\n'" + Root + "home'");
 }
 
 TEST_F(FileTest, LocksExcludeOtherOpenings) {
