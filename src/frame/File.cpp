@@ -167,9 +167,9 @@ int64_t TFile::Transfer(bool Reading, void* Buf, int64_t Count, int64_t Pos) {
       Done += Step;
     } else if (Step == 0) {
       break;  // the end of the file
-    } else if (errno != EINTR) {
-      if (!AskIOErrorRetry(FTempFileName, errno)) {
-        Error = errno ? errno : EIO;
+    } else if (const int Code = errno; Code != EINTR) {
+      if (!AskIOErrorRetry(FTempFileName, Code)) {
+        Error = Code;
         break;
       }
     }
@@ -263,13 +263,20 @@ bool TFile::FillBuffer() {
 bool TFile::ReadlnNoConversion(std::string& Line) {
   Line.clear();
   if (!Opened() || FFilePos >= FFileSize) return false;
+  const int64_t Begin = FFilePos;
+  // What cannot be read (a failure, or a file that shrank meanwhile) ends the file here, so that
+  // a reader looping over lines comes to its end.
+  const auto EndHere = [&] {
+    FFileSize = FFilePos;
+    return FFilePos > Begin;
+  };
   if (Charset == fcUTF16LE) {
     // Per 16-bit unit: 0x000A ends the line, 0x000D is dropped.
     char Unit[2];
     while (FFilePos < FFileSize) {
       int Got = 0;
       for (; Got < 2 && FFilePos < FFileSize; ++Got, ++FFilePos) {
-        if ((FFilePos < FBufStart || FFilePos >= FBufEnd) && !FillBuffer()) return true;
+        if ((FFilePos < FBufStart || FFilePos >= FBufEnd) && !FillBuffer()) return EndHere();
         Unit[Got] = FBuffer[size_t(FFilePos - FBufStart)];
       }
       if (Got == 2 && Unit[1] == 0 && Unit[0] == '\n') return true;
@@ -279,7 +286,7 @@ bool TFile::ReadlnNoConversion(std::string& Line) {
     return true;
   }
   while (FFilePos < FFileSize) {
-    if ((FFilePos < FBufStart || FFilePos >= FBufEnd) && !FillBuffer()) break;
+    if ((FFilePos < FBufStart || FFilePos >= FBufEnd) && !FillBuffer()) return EndHere();
     const char* From = FBuffer.data() + (FFilePos - FBufStart);
     const char* End = FBuffer.data() + (std::min(FBufEnd, FFileSize) - FBufStart);
     const auto* Lf = static_cast<const char*>(std::memchr(From, '\n', size_t(End - From)));

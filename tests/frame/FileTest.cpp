@@ -80,6 +80,22 @@ TEST_F(FileTest, LinesEndAtLfAndDropEveryCr) {
   File.Close();
 }
 
+TEST_F(FileTest, AFileThatShrinksWhileReadEndsWhereItEnds) {
+  std::string Lines;
+  for (int i = 0; i < 20000; ++i) Lines += "line " + std::to_string(i) + "\n";
+  Put(Root + "shrinks.txt", Lines);
+  TFile File;
+  ASSERT_TRUE(File.Open(Root + "shrinks.txt", fmReadOnly));
+  std::string Line;
+  ASSERT_TRUE(File.Readln(Line));
+  std::filesystem::resize_file(Root + "shrinks.txt", 100);  // beyond the first block read
+  int Read = 1;
+  while (File.Readln(Line) && Read < 100000) ++Read;
+  EXPECT_LT(Read, 100000);  // the loop ends
+  EXPECT_TRUE(File.Eof());
+  File.Close();
+}
+
 TEST_F(FileTest, LinesBlockAndLinesFollowEachOther) {
   std::string Block(300000, '\0');  // longer than the buffer
   for (size_t i = 0; i < Block.size(); ++i) Block[i] = char(i * 7 % 251);
