@@ -217,6 +217,9 @@ void TfMain::ShowActiveDevice() {
   const QString Id = QString::fromStdString(ActivePortIo().DeviceId());
   const QSignalBlocker Quiet(ComboBoxDevice);
   int Index = ComboBoxDevice->findData(Id);
+  // Opened by its kernel name (Device=/dev/ttyUSB0), listed by its stable one: the same entry.
+  for (int i = 0; Index < 0 && i < ComboBoxDevice->count(); ++i)
+    if (SamePortDevice(ComboBoxDevice->itemData(i).toString().toStdString(), Id.toStdString())) Index = i;
   if (Index < 0) {  // opened by name but not listed, e.g. a device that appeared later
     ComboBoxDevice->addItem(QString::fromStdString(PortDeviceCaption(Id.toStdString())), Id);
     Index = ComboBoxDevice->count() - 1;
@@ -244,7 +247,7 @@ void TfMain::ComboBoxComAddrChange() { SelectPort(ComboBoxComAddr->currentIndex(
 void TfMain::ComboBoxDeviceChange() {
   const std::string Id = ComboBoxDevice->currentData().toString().toStdString();
   // A device that failed is opened anew when chosen again.
-  if (ActivePortIo().DeviceId() == Id && !ActivePortIo().Failed()) return;
+  if (SamePortDevice(ActivePortIo().DeviceId(), Id) && !ActivePortIo().Failed()) return;
   std::string Error;
   const bool Opened = ActivatePortDevice(Id, Error);
   ShowActiveDevice();

@@ -49,14 +49,18 @@ std::map<std::string, std::string> StableNames(const std::string& DevDir) {
   return Names;
 }
 
-// Two names of one device: the same name, or a stable name and the tty it leads to.
-bool SameDevice(const std::string& A, const std::string& B) {
-  if (A == B) return true;
-  if (A.rfind("/dev/", 0) != 0 || B.rfind("/dev/", 0) != 0) return false;
-  std::error_code Missing;
-  return fs::equivalent(A, B, Missing) && !Missing;
-}
+const std::string DevPrefix = "/dev/";
+bool IsTtyId(const std::string& Id) { return Id.rfind(DevPrefix, 0) == 0 && IsPortDeviceId(Id); }
+// Where a tty's name leads in the device folder that the list reads.
+fs::path InDeviceFolder(const std::string& Id) { return fs::path(Folders.Dev) / Id.substr(DevPrefix.size()); }
 }  // namespace
+
+bool SamePortDevice(const std::string& A, const std::string& B) {
+  if (A == B) return true;
+  if (!IsTtyId(A) || !IsTtyId(B)) return false;
+  std::error_code Missing;
+  return fs::equivalent(InDeviceFolder(A), InDeviceFolder(B), Missing) && !Missing;
+}
 
 TPortDeviceFolders SetPortDeviceFolders(TPortDeviceFolders NewFolders) {
   std::swap(NewFolders, Folders);
@@ -68,8 +72,7 @@ TTtyOpener SetTtyOpener(TTtyOpener Opener) { return TtyOpener.Set(std::move(Open
 bool IsPortDeviceId(const std::string& Id) {
   if (Id == DirectDeviceId || Id == SimDeviceId) return true;
   if (Id.rfind(StableTtyFolder, 0) == 0) return IsStableName(Id.substr(StableTtyFolder.size()));
-  const std::string Prefix = "/dev/";
-  return Id.rfind(Prefix, 0) == 0 && std::regex_match(Id.substr(Prefix.size()), TtyName);
+  return Id.rfind(DevPrefix, 0) == 0 && std::regex_match(Id.substr(DevPrefix.size()), TtyName);
 }
 
 std::vector<TPortDevice> ListPortDevices() {
@@ -120,7 +123,7 @@ std::string PortDeviceCaption(const std::string& Id) {
 
 bool ActivatePortDevice(const std::string& Id, std::string& Error) {
   // The device is held for this program alone: let go of it before it can be opened again.
-  if (SameDevice(ActivePortIo().DeviceId(), Id)) ActivePortIo().Release();
+  if (SamePortDevice(ActivePortIo().DeviceId(), Id)) ActivePortIo().Release();
   std::unique_ptr<TPortIo> Backend;
   if (Id == SimDeviceId) {
     Backend = std::make_unique<TSimBench>();

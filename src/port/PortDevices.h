@@ -38,6 +38,9 @@ std::string DefaultPortDevice(std::string& Note);
 // the stable names /dev/serial/by-id/<name>.
 bool IsPortDeviceId(const std::string& Id);
 
+// Two names of one device: the same name, or a stable name and the tty it leads to.
+bool SamePortDevice(const std::string& A, const std::string& B);
+
 // Opens the device and makes it the active backend. Choosing the active device again opens it
 // anew (the way back after it failed). On failure the active backend stays as it was and Error
 // says why.

@@ -113,6 +113,30 @@ TEST_F(DeviceListTest, FailedDeviceChosenAgainIsOpenedAnew) {
   SetPortErrorHandler(PreviousReports);
 }
 
+// Device=/dev/ttyUSB1 names the adapter by its kernel name; the list names it by its stable one.
+// It is one device: listed once, and choosing its entry leaves the working device as it is.
+TEST_F(DeviceListTest, DeviceOpenedByItsKernelNameIsListedOnceUnderItsStableName) {
+  int Opened = 0;
+  const TTtyOpener Previous = SetTtyOpener([&](const std::string&, std::string&) -> std::unique_ptr<TTtyLines> {
+    ++Opened;
+    return std::make_unique<TFakeTtyLines>();
+  });
+  const QString Stable = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  Folder.Node("ttyUSB1");
+  Folder.StableName(Stable.mid(18).toStdString(), "ttyUSB1");
+  std::string Error;
+  ASSERT_TRUE(ActivatePortDevice("/dev/ttyUSB1", Error)) << Error;
+  DropDown();
+  EXPECT_EQ(Listed(), QStringList({Stable, "sim"}));
+  EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), Stable) << "the device in use is selected";
+  Choose(Stable);
+  EXPECT_EQ(Opened, 1) << "the device in use is not opened again";
+  EXPECT_EQ(ActivePortIo().DeviceId(), "/dev/ttyUSB1");
+  EXPECT_FALSE(ActivePortIo().Failed());
+  SetActivePortIo(nullptr);
+  SetTtyOpener(Previous);
+}
+
 // On a machine whose kernel refuses ioperm (a virtual machine, a container) the program must not
 // open with an error, not even as root.
 TEST(DeviceAtStart, WithoutPortIoTheDefaultIsTheBenchWithOneLogLine) {
