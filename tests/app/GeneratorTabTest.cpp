@@ -81,7 +81,8 @@ TEST_F(GeneratorTabTest, TypingAFieldKeyByKeyLosesNoKey) {
 TEST_F(GeneratorTabTest, SecondClickStopsTheRunEvenWithARefusedField) {
   Main->ComboBoxF->setEditText("1000");
   QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
-  QTimer::singleShot(30, [this] {
+  const int64_t Start = Clock.NowNs;
+  WhenHandled([&] { return Clock.NowNs - Start >= 30000000; }, [this] {  // at a look in the middle of the run
     Main->ComboBoxF->setEditText("abc");  // refused while the run lasts
     QTest::mouseClick(Main->ButtonRun, Qt::LeftButton);
   });
