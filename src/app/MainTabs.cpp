@@ -43,6 +43,7 @@ void TfMain::CreateCommonTab() {
   ComboBoxDevice = AddDropDownList(Tab, "ComboBoxDevice", {56, 152, 177, 21});
   connect(ComboBoxDevice, &QComboBox::activated, this, Handler(&TfMain::ComboBoxDeviceChange));
   ComboBoxDevice->OnDropDown = Handler(&TfMain::ComboBoxDeviceDropDown);
+  ComboBoxDevice->WheelChoosesItem = false;
 }
 
 void TfMain::CreateTestTab() {

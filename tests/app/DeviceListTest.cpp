@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include "port/DirectPortIo.h"
 #include "port/PortDevices.h"
 #include "port/PortErrors.h"
+#include "port/PortIo.h"
 #include "../frame/RecordingLog.h"
 #include "../port/FakeTtyLines.h"
 #include "../port/PortDeviceFolder.h"
@@ -53,6 +56,25 @@ TEST_F(DeviceListTest, AdapterPluggedInAfterTheStartIsListedWhenTheListOpens) {
       << "the long stable name is shown whole in the open list";
   EXPECT_EQ(Listed().last(), "sim");
   EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(DeviceListTest, WheelOverTheClosedListOpensNoDevice) {
+  int Opened = 0;
+  const TTtyOpener Previous = SetTtyOpener([&](const std::string&, std::string&) -> std::unique_ptr<TTtyLines> {
+    ++Opened;
+    return std::make_unique<TFakeTtyLines>();
+  });
+  Folder.Node("ttyUSB0");
+  Main->show();
+  Main->ComboBoxDevice->OnDropDown();  // filled as when it opened, but left closed
+  for (const int Notch : {120, 120, -120, -120, -120}) {
+    QWheelEvent Wheel(QPointF(10, 10), Main->ComboBoxDevice->mapToGlobal(QPointF(10, 10)), {}, {0, Notch},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Main->ComboBoxDevice, &Wheel);
+  }
+  SetTtyOpener(Previous);
+  EXPECT_EQ(Opened, 0);
+  EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
 }
 
 // The device is held for this program: the fake refuses a second opening while the first is
