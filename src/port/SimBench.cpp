@@ -35,6 +35,12 @@ TBenchOutputs PinOutputs(uint8_t Lcr, uint8_t Mcr) {
 }
 }  // namespace
 
+void TSimBench::SetCircuit(std::unique_ptr<TBenchCircuit> Circuit) {
+  FCircuit = std::move(Circuit);
+  for (const TUart& Uart : FUarts)
+    if (Wired(Uart)) FCircuit->OutputsWritten(PinOutputs(Uart.Lcr, Uart.Mcr));
+}
+
 void TSimBench::SampleInputs(TUart& Uart) {
   TBenchInputs In;
   if (Uart.Mcr & McrLoop) {

@@ -31,8 +31,9 @@ public:
   void WritePort(uint16_t Address, uint8_t Value) override;
   std::string DeviceId() const override { return "sim"; }
 
-  // Wires a circuit to the selected port's connector; null leaves the connector open.
-  void SetCircuit(std::unique_ptr<TBenchCircuit> Circuit) { FCircuit = std::move(Circuit); }
+  // Wires a circuit to the selected port's connector; null leaves the connector open. The circuit
+  // learns at once which outputs are on, as a real one would from the moment it is plugged in.
+  void SetCircuit(std::unique_ptr<TBenchCircuit> Circuit);
   TBenchCircuit* Circuit() const { return FCircuit.get(); }
 
 private:

@@ -58,6 +58,22 @@ TEST_F(GetRTest, EveryChargeStartsAtZeroVolts) {
   EXPECT_NEAR(MeasuredR(), Circuit->Parts.R, Circuit->Parts.R * 2e-4);
 }
 
+// Wired while RTS is on (left so by Get U), the capacitor charges from that moment, as on a real
+// bench: CTS is on already, so Get R sees no change and times out; the run's end switches RTS off,
+// which empties C, and the next run measures.
+TEST_F(GetRTest, ACircuitWiredWhileRtsIsOnChargesFromThen) {
+  LineState.RTS = 1;
+  WriteOutputLines();
+  Rewire(std::make_unique<TRcCharger>());
+  SleepMs(1000);
+  EXPECT_GT(Circuit->Voltage(), Circuit->Parts.U);
+  EXPECT_TRUE(MeasureChargeTime().TimedOut);
+  SleepMs(1);
+  const TChargeTime Charge = MeasureChargeTime();
+  EXPECT_FALSE(Charge.TimedOut);
+  EXPECT_NEAR(double(ResistanceFromTime(Charge.Ticks / 1e9L, 2, 1e-6L, 11.5L)), Circuit->Parts.R, Circuit->Parts.R * 2e-4);
+}
+
 using OpenBenchTest = TBenchFixture<TLoopbackPlug>;
 TEST_F(OpenBenchTest, GetRTimesOutWithoutTheCircuit) {
   SetActivePortIo(std::make_unique<TSimBench>());  // nothing wired

@@ -85,7 +85,9 @@ TEST_F(ProbeTest, SquareWaveOnCtsForOneSecondGivesTwoThousandRecords) {
     const TStat& Record = ProbeRecords[i];
     ASSERT_EQ(Record.Inp[0] + Record.Inp[1] + Record.Inp[2], 0);
     ASSERT_EQ(Record.Inp[3], (i + 1) % 2) << i;  // starts low: the first change is a rise
-    if (i > 0) ASSERT_NEAR(Record.Tim - ProbeRecords[i - 1].Tim, 500000, 1000) << i;
+    if (i > 0) {
+      ASSERT_NEAR(Record.Tim - ProbeRecords[i - 1].Tim, 500000, 1000) << i;
+    }
   }
   EXPECT_EQ(Run.Elapsed, Run.Passes * 1000);
   EXPECT_EQ(ProbeLoopRate(Run), 1000000);
