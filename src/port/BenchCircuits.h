@@ -86,8 +86,8 @@ public:
 // Get U: with DTR on, a ramp falls from UMax toward UMin with the time constant R C; each input
 // is high while its voltage lies above the ramp. With DTR off the ramp returns to UMax within a
 // millisecond or so, and it starts there. The voltages are those of a transistor stage (Get H):
-// CTS and DCD at the ends of the collector resistor RC, DSR and RI at the ends of the base
-// resistor RB.
+// CTS and DCD at the ends of the collector resistor RC (from the supply +U), DSR and RI at the ends
+// of the base resistor RB (fed from a trimmer on +U, so DSR lies below CTS).
 struct TRampParts {
   double UMax = 7.5, UMin = -7.5, R = 1e5, C = 1e-7;
   double UCTS = 6, UDSR = 1.2, URI = 0.6, UDCD = 3;
