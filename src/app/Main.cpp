@@ -148,6 +148,7 @@ void TfMain::closeEvent(QCloseEvent* Event) {
   ProbeRunning = false;
   GeneratorRunning = false;
   In8Running = false;
+  MorseKeyer.DropQueued();  // nothing more is keyed behind a closed window
   Event->accept();
 }
 

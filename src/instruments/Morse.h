@@ -36,6 +36,8 @@ public:
   // message handling), it only queues the character. Characters not in the table are ignored.
   void Type(char32_t Character, TMorseWindow& Window);
   bool Keying() const { return FKeying; }
+  // Drops the characters still queued; the one being keyed ends as it is.
+  void DropQueued() { FQueue.clear(); }
 
 private:
   // Keeps the line off until it has been off for Ms since the last element.

@@ -175,4 +175,16 @@ TEST_F(GeneratorTabTest, KeysTypedDuringACharacterAreKeyedAfterItWithALetterGap)
   EXPECT_FALSE(Edges[3].DTR);
   EXPECT_FALSE(Main->ButtonDTR->Down());
 }
+// Closing the window while a character is keyed ends the keying with that character: the keys
+// still queued are not keyed behind a closed window.
+TEST_F(GeneratorTabTest, ClosingTheWindowDropsTheKeysStillQueued) {
+  Main->show();
+  Main->ButtonMorse->setFocus();
+  QApplication::postEvent(Main->ButtonMorse, new QKeyEvent(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "000"));
+  WhenHandled([] { return true; }, [&] { Main->close(); });  // closed during the first dot of "e"
+  QTest::keyClick(Main->ButtonMorse, Qt::Key_E, Qt::NoModifier);
+  EXPECT_FALSE(Main->isVisible());
+  EXPECT_EQ(Recorder().Edges.size(), 2u);  // E's dot only
+  EXPECT_FALSE(LineState.DTR);
+}
 }  // namespace
