@@ -104,19 +104,16 @@ TBenchInputs TRampComparators::Inputs(const TBenchOutputs&) {
 }
 
 void TParallelInRegister::OutputsWritten(const TBenchOutputs& Out) {
-  if (Out.RTS) {  // load
-    FNext = 0;
-    FOutput = false;
-  } else if (Out.DTR && !FClock) {  // a rising edge shows the next bit
-    FOutput = FNext < 8 && ((Byte >> FNext) & 1);
-    ++FNext;
-  }
+  if (Out.RTS)
+    FShift = Byte;  // load, whatever the clock does
+  else if (!Out.DTR && FClock)
+    FShift >>= 1;  // the register's clock rises as DTR falls; the serial input lies on GND
   FClock = Out.DTR;
 }
 
 TBenchInputs TParallelInRegister::Inputs(const TBenchOutputs&) {
   TBenchInputs In;
-  In.DCD = FOutput;
+  In.DCD = FShift & 1;
   return In;
 }
 

@@ -107,8 +107,10 @@ private:
   bool FFalling = false;
 };
 
-// In 8: a parallel-in shift register holding a byte. RTS on loads it; each rising edge of DTR
-// puts the next bit, least significant first, on DCD.
+// In 8: a 74HC165 holding a byte, bit 0 at its serial output, RTS and DTR through inverters. While
+// RTS is on it loads the byte (bit 0 shows on DCD at once); once RTS is off, each falling edge of
+// DTR shifts the next bit out, zeros after the eighth. A sample taken after each rising edge of DTR
+// thus reads bit 0 first.
 class TParallelInRegister final : public TBenchCircuit {
 public:
   explicit TParallelInRegister(uint8_t Byte = 0xA5) : Byte(Byte) {}
@@ -118,8 +120,7 @@ public:
 
 private:
   bool FClock = false;
-  int FNext = 0;
-  bool FOutput = false;
+  uint16_t FShift = 0;  // the bits still to come out, the one on DCD lowest
 };
 
 // Out 8: a serial-in shift register enabled by RTS; each rising edge of DTR shifts in the data

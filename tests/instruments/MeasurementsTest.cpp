@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "BenchFixture.h"
 #include "instruments/Generator.h"
@@ -183,6 +184,35 @@ TEST_F(In8Test, ReadsTheBenchByteOnce) {
   EXPECT_NEAR(double(Run.Count) * 1e9 / Run.Ticks, 10000, 10000 * 0.015);
   ClearClockLines();
   EXPECT_FALSE(LineState.DTR || LineState.RTS);
+}
+
+// As drawn: RTS and DTR reach the 74HC165 through inverters. RTS on loads the byte and shows bit 0
+// at once; DTR's falling edge (the register's rising clock) shifts the next bit out, so the sample
+// taken after each rising edge of DTR reads bit 0 first. The serial input lies on GND.
+TEST_F(In8Test, TheRegisterShowsBitZeroAtTheLoadAndShiftsWhenDtrFalls) {
+  Circuit->Byte = 0x5B;  // 0101 1011
+  const auto Dcd = [] {
+    ReadInputLines();
+    return int(LineState.DCD);
+  };
+  const auto Switch = [](uint8_t& Line, uint8_t On) {
+    Line = On;
+    WriteOutputLines();
+  };
+  Switch(LineState.RTS, 1);
+  EXPECT_EQ(Dcd(), 1);  // bit 0, loaded
+  Switch(LineState.DTR, 1);
+  Switch(LineState.DTR, 0);
+  EXPECT_EQ(Dcd(), 1);  // clocks do nothing while RTS loads
+  Switch(LineState.RTS, 0);
+  std::string Read;
+  for (int Bit = 0; Bit < 10; ++Bit) {
+    Switch(LineState.DTR, 1);
+    Read += char('0' + Dcd());
+    Switch(LineState.DTR, 0);
+    EXPECT_EQ(Dcd(), Bit < 7 ? (0x5B >> (Bit + 1)) & 1 : 0) << Bit;  // shifted on the fall
+  }
+  EXPECT_EQ(Read, "1101101000");
 }
 
 TEST_F(In8Test, DcdHeldHighOrOpenReads255Or0) {
