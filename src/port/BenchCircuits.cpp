@@ -118,6 +118,7 @@ TBenchInputs TParallelInRegister::Inputs(const TBenchOutputs&) {
 }
 
 void TSerialInRegister::OutputsWritten(const TBenchOutputs& Out) {
+  if (!Out.RTS) Register = 0;  // cleared
   if (Out.RTS && Out.DTR && !FClock) {
     const uint8_t Bit = Out.Break ? 1 : 0;
     Register = uint8_t((Register >> 1) | (Bit << 7));

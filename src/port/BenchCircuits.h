@@ -123,15 +123,15 @@ private:
   uint16_t FShift = 0;  // the bits still to come out, the one on DCD lowest
 };
 
-// Out 8: a serial-in shift register enabled by RTS; each rising edge of DTR shifts in the data
-// on TxD. It keeps the bits it took, in order.
+// Out 8: a 74HC164 whose clear input lies on RTS: with RTS on, each rising edge of DTR shifts in
+// the data on TxD; RTS off clears it. The bench also keeps the bits it took, in order.
 class TSerialInRegister final : public TBenchCircuit {
 public:
   static constexpr size_t MaxBits = size_t(1) << 20;
   TBenchInputs Inputs(const TBenchOutputs&) override { return {}; }
   void OutputsWritten(const TBenchOutputs& Out) override;
   std::vector<uint8_t> Bits;
-  uint8_t Register = 0;  // the last eight bits, the latest in the top bit
+  uint8_t Register = 0;  // the last eight bits since the clear, the latest in the top bit (QA)
 
 private:
   bool FClock = false;

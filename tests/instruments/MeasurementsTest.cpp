@@ -174,6 +174,22 @@ TEST_F(Out8Test, ShiftsTheByteOutLeastSignificantFirstThenEightZeros) {
   EXPECT_NEAR(double(Run.Count) * 1e9 / Run.Ticks, 3333, 3333 * 0.015);
 }
 
+// As drawn, RTS drives the 74HC164's clear input: with RTS off the register holds zeros and the
+// clock shifts nothing in.
+TEST_F(Out8Test, RtsOffClearsTheRegister) {
+  LineState.RTS = 1;
+  LineState.TxD = 1;
+  WriteOutputLines();
+  LineState.DTR = 1;
+  WriteOutputLines();
+  EXPECT_EQ(Circuit->Register, 0x80);
+  ClearClockLines();
+  EXPECT_EQ(Circuit->Register, 0);
+  LineState.DTR = 1;  // a clock while cleared
+  WriteOutputLines();
+  EXPECT_EQ(Circuit->Register, 0);
+}
+
 struct In8Test : TBenchFixture<TParallelInRegister> {
   TEscapeAtWindow NoEscape{Clock, int64_t(1) << 62, In8Running};
 };
