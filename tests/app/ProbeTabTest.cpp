@@ -85,8 +85,12 @@ TEST_F(ProbeTabTest, ProbeControlsStandAtTheirPlaces) {
     ASSERT_NE(Widget, nullptr) << Name;
     EXPECT_EQ(Widget->geometry(), Place) << Name;
     EXPECT_EQ(Widget->parentWidget(), Main->Sheet(pgProbe)) << Name;
-    if (auto* Label = qobject_cast<TDLabel*>(Widget)) EXPECT_EQ(Label->Caption(), Text) << Name;
-    if (auto* Push = qobject_cast<TDButton*>(Widget)) EXPECT_EQ(Push->Caption(), Text) << Name;
+    if (auto* Label = qobject_cast<TDLabel*>(Widget)) {
+      EXPECT_EQ(Label->Caption(), Text) << Name;
+    }
+    if (auto* Push = qobject_cast<TDButton*>(Widget)) {
+      EXPECT_EQ(Push->Caption(), Text) << Name;
+    }
   }
   EXPECT_TRUE(Main->ButtonProbe->AutoChange());
   EXPECT_EQ(Main->ButtonProbe->Highlight(), THighlight::hlBar);
