@@ -1,11 +1,13 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include "controls/DStyle.h"
 #include "frame/Msg.h"
 #include "frame/MsgDlg.h"
 #include "numeric/Functions.h"
+#include "numeric/InputFormat.h"
 #include "numeric/OutputFormat.h"
 #include "port/Clock.h"
 #include "port/PortErrors.h"
@@ -13,7 +15,14 @@
 void InitStartTime() {
   InitPerformanceCounter();
   LoadRegionalSettings();
+  LoadDisplayForms(QLocale::system());
   RegisterStandardFunctions();
+}
+
+void LoadDisplayForms(const QLocale& Locale) {
+  DisplayForms = {Locale.dateFormat(QLocale::ShortFormat).toStdString(),
+                  Locale.timeFormat(QLocale::ShortFormat).toStdString(), Locale.amText().toStdString(),
+                  Locale.pmText().toStdString()};
 }
 
 void InitApplicationLook(QApplication& App) {

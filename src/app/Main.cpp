@@ -245,8 +245,10 @@ void TfMain::PageControl1Change() { WireBench(); }
 
 void TfMain::ComboBoxComAddrChange() { SelectPort(ComboBoxComAddr->currentIndex()); }
 
-void TfMain::ComboBoxDeviceChange() {
-  const std::string Id = ComboBoxDevice->currentData().toString().toStdString();
+void TfMain::ComboBoxDeviceChange() { ChooseDevice(ComboBoxDevice->currentData().toString()); }
+
+void TfMain::ChooseDevice(const QString& Device) {
+  const std::string Id = Device.toStdString();
   // A device that failed is opened anew when chosen again.
   if (SamePortDevice(ActivePortIo().DeviceId(), Id) && !ActivePortIo().Failed()) return;
   std::string Error;

@@ -217,6 +217,8 @@ public:
   void ButtonAddCClick();
   void SaveMemoAs(TDMemo* List);
   void ComboBoxDeviceChange();
+  // Opens the device and makes it the one in use, as a choice in the list does.
+  void ChooseDevice(const QString& Id);
   void ComboBoxDeviceDropDown();
   void PageControl1Change();
 

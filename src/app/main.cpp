@@ -1,11 +1,12 @@
-// Program entry: the application object, the main window, the message loop.
+// Program entry: the application object, the main window, the command line, the message loop.
 
 #include <QApplication>
 
 #include "app/Application.h"
 #include "app/Main.h"
-#include "app/StartOptions.h"
+#include "app/ProgramParams.h"
 #include "frame/Files.h"
+#include "frame/Params.h"
 
 int main(int argc, char* argv[]) {
   InitPaths();
@@ -17,8 +18,15 @@ int main(int argc, char* argv[]) {
   QApplication App(argc, argv);
   InitApplicationLook(App);
   InstallReportRoutes();
-  const TStartOptions Options = ReadStartOptions(App.arguments());
-  TfMain Main(Options.Device);
+  RegisterProgramParams();
+  std::vector<std::string> Arguments;
+  for (const QString& Argument : App.arguments()) Arguments.push_back(Argument.toStdString());
+  const std::string CommandLine = CommandLineText(Arguments);
+  // The port device is needed while the window is made; the rest of the command line acts on
+  // the finished window.
+  TfMain Main(QString::fromStdString(StartDevice(CommandLine)));
+  ReadCommandLine(CommandLine);
+  SetDeviceChooser([&Main](const std::string& Device) { Main.ChooseDevice(QString::fromStdString(Device)); });
   Main.show();
   return App.exec();
 }

@@ -7,3 +7,7 @@ bool LogEnabled(TMessageLevel Level) { return MainLog && Level >= MainLog->Loggi
 void MainLogAdd(const std::string& Line, TMessageLevel Level) {
   if (LogEnabled(Level)) MainLog->Add(Line, Level);
 }
+
+void SetMainLoggingLevel(TMessageLevel Level) {
+  if (MainLog) MainLog->SetLoggingLevel(Level);
+}

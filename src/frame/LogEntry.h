@@ -11,6 +11,7 @@ public:
   virtual ~TLogSink() = default;
   virtual void Add(const std::string& Line, TMessageLevel Level) = 0;
   virtual TMessageLevel LoggingLevel() const = 0;
+  virtual void SetLoggingLevel(TMessageLevel Level) = 0;
 };
 
 extern TLogSink* MainLog;
@@ -18,3 +19,5 @@ extern TLogSink* MainLog;
 // True when the slot holds a log and Level is at least its logging level.
 bool LogEnabled(TMessageLevel Level);
 void MainLogAdd(const std::string& Line, TMessageLevel Level);
+// Sets the logging level of the log in the slot; without one there is nothing to set.
+void SetMainLoggingLevel(TMessageLevel Level);

@@ -500,28 +500,60 @@ long double TDParser::ReadFA(long double MinVal, long double DefVal, long double
     const TVector Value = EvaluateNode(ParserTree.get());
     if (!Value.empty()) Result = Value[0];
   }
-  const bool Below = MinVal > Result;
-  if (Below || !(MaxVal >= Result)) {
+  return InRange(Result, MinVal, MaxVal);
+}
+
+long double TDParser::InRange(long double Value, long double MinVal, long double MaxVal) {
+  const bool Below = MinVal > Value;
+  if (Below || !(MaxVal >= Value)) {
     AddMes(pmText15,
-           "Value " + FormatFloatGeneral(Result) + " out of range " + FormatFloatGeneral(MinVal) + ".." +
+           "Value " + FormatFloatGeneral(Value) + " out of range " + FormatFloatGeneral(MinVal) + ".." +
                FormatFloatGeneral(MaxVal),
            {}, 0);
-    Result = Below ? MinVal : MaxVal;
+    return Below ? MinVal : MaxVal;
   }
+  return Value;
+}
+
+uint32_t TDParser::ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal) {
+  // Values separated by ":", the last one in seconds; the number reader already folds "1:30"
+  // into 90 seconds, so further values are rare.
+  constexpr size_t MaxValues = 32;
+  long double Values[MaxValues];
+  size_t Count = 0;
+  ReadInput();
+  while (InputType != itEOI) {
+    if (InputType != itInteger) {
+      AddMes(pmExpressionExpected, {}, {}, 0);
+      break;
+    }
+    if (Count < MaxValues) Values[Count++] = InReal;
+    ReadInput();
+    if (InputType != itColon) break;
+    ReadInput();
+  }
+  if (Count == 0) return DefVal;
+  constexpr long double Weights[] = {1000, 60000, 3600000, 86400000};
+  long double Total = 0;
+  for (size_t i = 0; i < 4 && i < Count; ++i) Total += Values[Count - 1 - i] * Weights[i];
+  const auto Result = static_cast<uint32_t>(InRange(RoundHalfEven(Total), MinVal, MaxVal));
+  if (InputType != itEOI) AddMes(pmUnusedChars);
   return Result;
 }
 
 // ---- reading routines
+
+void TDParser::UseSeparators(bool LocaleSeparators) {
+  DecimalSep = LocaleSeparators ? FirstUnit(RegionalSettings.DecimalSeparator, u'.') : u'.';
+  ThousandSep = LocaleSeparators ? FirstUnit(RegionalSettings.ThousandSeparator, NoSeparator) : u',';
+}
 
 long double NumberFromText(std::u16string_view Text, bool LocaleSeparators, TParserMessages* Messages,
                            long double MinVal, long double DefVal, long double MaxVal) {
   TParserMessages Collected;
   TDParser Parser(Text);
   Parser.Messages = Messages ? Messages : &Collected;
-  if (LocaleSeparators) {
-    Parser.DecimalSep = FirstUnit(RegionalSettings.DecimalSeparator, u'.');
-    Parser.ThousandSep = FirstUnit(RegionalSettings.ThousandSeparator, NoSeparator);
-  }
+  Parser.UseSeparators(LocaleSeparators);
   const long double Value = Parser.ReadFA(MinVal, DefVal, MaxVal);
   if (Messages) return Value;  // text left unread is reported when the reader goes
   // A field is read whole or refused: "3F8" must not write to port 3. Trailing blanks are fine.

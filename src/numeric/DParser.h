@@ -50,6 +50,11 @@ public:
   void ReadInput();
   std::unique_ptr<TNode> NodeE(std::unique_ptr<TNode> Left);
   long double ReadFA(long double MinVal, long double DefVal, long double MaxVal);
+  // A duration in milliseconds: seconds, minutes:seconds or hours:minutes:seconds, kept within
+  // the bounds (with the range message); no number gives DefVal.
+  uint32_t ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal);
+  // The regional decimal and thousands separators, or "." and ",".
+  void UseSeparators(bool LocaleSeparators);
   // ParamCount -1 keeps the text, 0 fills %1, 1 fills %1 and %2.
   void AddMes(int Index, const std::string& P1 = {}, const std::string& P2 = {}, int ParamCount = -1);
   bool Terminated() const { return FTerminated; }
@@ -83,6 +88,8 @@ private:
   char16_t At(size_t Position) const { return Position < BufR.size() ? BufR[Position] : u'\0'; }
   TCharType ClassOf(char16_t c) const { return c < 256 ? CharTable[c] : ctIllegal; }
   bool StartsWith(const std::u16string& Mark) const;
+  // Value, or the bound it passed with the range message.
+  long double InRange(long double Value, long double MinVal, long double MaxVal);
   bool SkipMark();
   void ReadNumber();
   // Signed only for exponents: a mantissa never takes the sign that follows a leading "0".

@@ -12,6 +12,8 @@ public:
   TRecordingLog() { MainLog = this; }
   ~TRecordingLog() override { MainLog = nullptr; }
   void Add(const std::string& Line, TMessageLevel Level) override { Lines.emplace_back(Line, Level); }
-  TMessageLevel LoggingLevel() const override { return mlDebug; }
+  TMessageLevel LoggingLevel() const override { return Level; }
+  void SetLoggingLevel(TMessageLevel NewLevel) override { Level = NewLevel; }
+  TMessageLevel Level = mlDebug;
   std::vector<std::pair<std::string, TMessageLevel>> Lines;
 };
