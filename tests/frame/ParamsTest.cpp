@@ -3,36 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
-#include "frame/Files.h"
-#include "frame/Msg.h"
-#include "RecordingLog.h"
+#include "FileFixture.h"
 
 namespace {
 // The program's first four parameters, "Log" with its real action on a log that records, the
-// others recording what they were given.
-struct ParamsTest : ::testing::Test {
+// others recording what they were given; the program's paths in a folder of the test's own.
+struct ParamsTest : FileFixture {
   ParamsTest() {
     ClearParams();
-    MessageHistory.clear();
     RegisterLogParam();
     for (const char* Name : {"Help", "Minimized", "Exit"})
       RegisterParam(Name, "", [this, Name](const std::string& Value) { Calls.push_back(std::string(Name) + ":" + Value); });
-    Log.Lines.clear();
     Log.Level = mlInformation;
   }
-  ~ParamsTest() override {
-    ClearParams();
-    MessageHistory.clear();
-  }
-  static std::vector<std::string> Reported() {
-    std::vector<std::string> Texts;
-    for (const TIgnore& Record : MessageHistory) Texts.push_back(ReplaceParams(Record.Text, Record.Param));
-    return Texts;
-  }
-  TRecordingLog Log;
+  ~ParamsTest() override { ClearParams(); }
   std::vector<std::string> Calls;
 };
 
@@ -68,7 +54,7 @@ TEST_F(ParamsTest, LogTakesTheLevelAfterItsNameWithOrWithoutSeparator) {
 
 TEST_F(ParamsTest, UnknownArgumentsAreWarnedAboutAsWritten) {
   for (const char* Argument : {"x.txt", "-foo", "/dev/ttyUSB0", "\"a b\"", "12"}) ProcessParameter(Argument);
-  EXPECT_EQ(Reported(), (std::vector<std::string>{"Illegal 'x.txt' command line parameter.",
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Illegal 'x.txt' command line parameter.",
                                                   "Illegal '-foo' command line parameter.",
                                                   "Illegal '/dev/ttyUSB0' command line parameter.",
                                                   "Illegal 'a b' command line parameter.",
@@ -90,7 +76,7 @@ TEST_F(ParamsTest, CommandLineSplitsAtBlanksOutsideQuotesAndSkipsShortPieces) {
   ReadCommandLine("lintavo  \"Log=warning\"   5 x.txt  /Exit");
   EXPECT_EQ(Log.Level, mlWarning);
   EXPECT_EQ(Calls, std::vector<std::string>{"Exit:"});
-  EXPECT_EQ(Reported(), std::vector<std::string>{"Illegal 'x.txt' command line parameter."});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Illegal 'x.txt' command line parameter."});
   // The program's own name is never a parameter, even when it would match one.
   Calls.clear();
   ReadCommandLine("Help");
@@ -127,25 +113,23 @@ TEST_F(ParamsTest, BareFileNamesAndNumbersGoToTheirParametersWhenRegistered) {
   EXPECT_EQ(FileParamIndex, 4);
   EXPECT_EQ(NumberParamIndex, 5);
   // Bare names are taken relative to the program's folder.
-  const std::string Dir = ::testing::TempDir() + "lintavo-params/";
+  const std::string Dir = ExeDir;
   std::filesystem::create_directories(Dir + "sub folder");
-  std::ofstream(Dir + "rec.dat") << "x";
-  ComputePaths(Dir + "lintavo", Dir, {});
+  Put(Dir + "rec.dat", "x");
   for (const char* Argument : {"rec.dat", "\"sub folder\"", "missing.txt", "42", "/rec.dat"}) ProcessParameter(Argument);
   EXPECT_EQ(Files, (std::vector<std::string>{"rec.dat", "sub folder"}));
   // With "--file" registered a bare argument is a file name, numbers included; a switch never is.
-  EXPECT_EQ(Reported(), (std::vector<std::string>{"Command line file '" + Dir + "missing.txt' not found.",
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Command line file '" + Dir + "missing.txt' not found.",
                                                   "Command line file '" + Dir + "42' not found.",
                                                   "Illegal '/rec.dat' command line parameter."}));
   EXPECT_TRUE(Numbers.empty());
-  std::filesystem::remove_all(Dir);
 
   ClearParams();
   RegisterParam("--number", "", [&](const std::string& Value) { Numbers.push_back(Value); });
   MessageHistory.clear();
   for (const char* Argument : {"42", "-42", "4x", "x4"}) ProcessParameter(Argument);
   EXPECT_EQ(Numbers, (std::vector<std::string>{"42", "4x"}));
-  EXPECT_EQ(Reported(), (std::vector<std::string>{"Illegal '-42' command line parameter.", "Illegal 'x4' command line parameter."}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Illegal '-42' command line parameter.", "Illegal 'x4' command line parameter."}));
 }
 
 TEST_F(ParamsTest, HelpListsTheParametersInATable) {
