@@ -235,8 +235,9 @@ uint32_t DurationFromText(std::string_view Text, uint32_t MinVal, uint32_t DefVa
   return Parser.ReadMs(MinVal, DefVal, MaxVal);
 }
 
+// A date as the user writes it, perhaps with a time after it, as in a date field.
 double DateFromText(std::string_view Text, TInputFormat Format, TLogSink* Logger) {
-  return Format == ifIO ? IoDateFromText(Text, Logger) : DisplayDateFromText(Text);
+  return Format == ifIO ? IoDateFromText(Text, Logger) : DateTimeFromText(Text, ifDisplay);
 }
 
 double DateTimeFromText(std::string_view Text, TInputFormat Format) {

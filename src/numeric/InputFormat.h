@@ -36,7 +36,8 @@ uint32_t DurationFromText(std::string_view Text, uint32_t MinVal, uint32_t DefVa
 // ifIO: "12/24/2010", "2010-12-24", "2010:12:24", "24.12.2010", "101224", "20101224"; empty or
 // none of these shapes gives 0. An impossible date gives 0 and "Invalid date %1.": to Logger as
 // a warning when one is given, else as an error report to the user.
-// ifDisplay: the locale's order of day, month and year; a bad text raises EConvertError.
+// ifDisplay: the locale's order of day, month and year (a time after it counts too); a bad text
+// raises EConvertError.
 double DateFromText(std::string_view Text, TInputFormat Format, TLogSink* Logger = nullptr);
 // The date up to the first blank and the time after it (up to a carriage return).
 double DateTimeFromText(std::string_view Text, TInputFormat Format);

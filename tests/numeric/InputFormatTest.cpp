@@ -139,5 +139,6 @@ TEST_F(DisplayFormsTest, TimesWithSecondsFractionsAndDesignators) {
   DisplayForms = {"d. M. yyyy", "H:mm", "", ""};
   EXPECT_DOUBLE_EQ(DateTimeFromText("24. 12. 2010 6:00", ifDisplay), EncodeDate(2010, 12, 24) + 0.25);
   EXPECT_EQ(DateTimeFromText("24. 12. 2010", ifDisplay), EncodeDate(2010, 12, 24));
+  EXPECT_DOUBLE_EQ(DateFromText("24. 12. 2010 6:00", ifDisplay), EncodeDate(2010, 12, 24) + 0.25);
 }
 }  // namespace
