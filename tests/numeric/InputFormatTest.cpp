@@ -142,3 +142,34 @@ TEST_F(DisplayFormsTest, TimesWithSecondsFractionsAndDesignators) {
   EXPECT_DOUBLE_EQ(DateFromText("24. 12. 2010 6:00", ifDisplay), EncodeDate(2010, 12, 24) + 0.25);
 }
 }  // namespace
+
+namespace {
+// Texts of digits, separators, signs, blanks and a few letters, as a hurried hand types them.
+TEST(InputFormatText, AnyTextGivesAValueInItsRangeOrARefusal) {
+  const std::string Alphabet = "0123456789999:::..,,//--++  \t\rAPMamx$e";
+  uint32_t Seed = 12345;
+  auto Next = [&Seed] { return Seed = Seed * 1103515245u + 12345u; };
+  TRecordingLog Logger;
+  const TDisplayForms Saved = DisplayForms;
+  DisplayForms = {"M/d/yy", "h:mm AP", "AM", "PM"};
+  for (int i = 0; i < 20000; ++i) {
+    std::string Text;
+    for (uint32_t Length = Next() % 24; Length > 0; --Length) Text += Alphabet[(Next() >> 8) % Alphabet.size()];
+    TParserMessages Messages;
+    const uint32_t Ms = DurationFromText(Text, 100, 500, 1000000, false, &Messages);
+    EXPECT_TRUE(Ms >= 100 && Ms <= 1000000) << Text;
+    const int32_t Time = TimeMsFromText(Text, ifIO);
+    EXPECT_GE(Time, 0) << Text;
+    const double Date = DateFromText(Text, ifIO, &Logger);
+    EXPECT_TRUE(Date == 0 || (Date >= EncodeDate(1, 1, 1) && Date <= EncodeDate(9999, 12, 31))) << Text;
+    try {
+      const double Shown = DateTimeFromText(Text, ifDisplay);
+      EXPECT_TRUE(Shown >= EncodeDate(1, 1, 1) && Shown < EncodeDate(9999, 12, 31) + 1) << Text;
+      const int32_t Of = TimeMsFromText(Text, ifDisplay);
+      EXPECT_TRUE(Of >= 0 && Of < 86400000) << Text;
+    } catch (const EConvertError&) {
+    }
+  }
+  DisplayForms = Saved;
+}
+}  // namespace
