@@ -12,5 +12,5 @@ void RegisterProgramParams();
 // the handler. Returns the previous handler.
 using TDeviceChooser = std::function<void(const std::string& Device)>;
 TDeviceChooser SetDeviceChooser(TDeviceChooser Chooser);
-// The device that Text names; empty for the default.
+// The device that the command line names; empty for the default.
 std::string StartDevice(const std::string& CommandLine);

@@ -116,7 +116,6 @@ void ProcessParameter(const std::string& Written) {
   bool Switch = false;
   if (!PrepareArgument(Argument, Switch)) return;
   if (const TMatch Match = MatchParam(Argument); Match.Index >= 0) return CallAction(Match.Index, Match.Value);
-  const std::string AsWritten = WithoutQuotes(Written);
   if (!Switch && FileParamIndex >= 0) {
     const std::string FullName = ExpandDir(Argument);
     if (FileExists(FullName) || DirectoryExists(FullName)) return CallAction(FileParamIndex, Argument);
@@ -125,7 +124,7 @@ void ProcessParameter(const std::string& Written) {
   if (!Switch && NumberParamIndex >= 0 && Argument.front() >= '0' && Argument.front() <= '9')
     return CallAction(NumberParamIndex, Argument);
   // The argument as the user typed it, switch character included.
-  ReportWarning("Illegal %1 command line parameter.", {AsWritten});
+  ReportWarning("Illegal %1 command line parameter.", {WithoutQuotes(Written)});
 }
 
 std::optional<std::string> ParamValue(const std::string& Text, const std::string& Name) {
