@@ -48,9 +48,11 @@ add_library(lintavo_instruments STATIC
 target_include_directories(lintavo_instruments PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric lintavo_files)
 
-# Reports and their history; the dialog itself is a window of the frame library.
+# Reports and their history, and the text escapes of the log and the options file; the dialog
+# itself is a window of the frame library.
 add_library(lintavo_messages STATIC
   ${LINTAVO_SRC}/frame/Msg.cpp
+  ${LINTAVO_SRC}/frame/TextEscape.cpp
 )
 target_include_directories(lintavo_messages PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_messages PUBLIC lintavo_frame_core lintavo_numeric)
