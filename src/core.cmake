@@ -57,8 +57,8 @@ add_library(lintavo_messages STATIC
 target_include_directories(lintavo_messages PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_messages PUBLIC lintavo_frame_core lintavo_numeric)
 
-# The file layer: the program's folders, the file routines and TFile; and the command-line
-# parameters, which look for the files they are given.
+# The file layer: the program's folders, the file routines and TFile; the log written through it;
+# and the command-line parameters, which look for the files they are given.
 set(LINTAVO_COMPANY "Morbek" CACHE STRING "The maker's name in the version record and the user folder")
 set(LINTAVO_INTERNAL_NAME "Lintavo")
 set(LINTAVO_RELEASE "" CACHE STRING "Release name shown in the about box")
@@ -70,6 +70,7 @@ add_library(lintavo_files STATIC
   ${LINTAVO_SRC}/frame/FileOps.cpp
   ${LINTAVO_SRC}/frame/File.cpp
   ${LINTAVO_SRC}/frame/Params.cpp
+  ${LINTAVO_SRC}/frame/Log.cpp
 )
 target_include_directories(lintavo_files PUBLIC ${LINTAVO_SRC} PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(lintavo_files PUBLIC lintavo_messages)

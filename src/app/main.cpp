@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/ProgramParams.h"
 #include "frame/Files.h"
+#include "frame/Log.h"
 #include "frame/Params.h"
 
 int main(int argc, char* argv[]) {
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
   QApplication App(argc, argv);
   InitApplicationLook(App);
   InstallReportRoutes();
+  // Made before the main window and freed after it, so that "Finished" is the run's last line.
+  const std::unique_ptr<TLog> Log = InitMainLog();
   RegisterProgramParams();
   std::vector<std::string> Arguments;
   for (const QString& Argument : App.arguments()) Arguments.push_back(Argument.toStdString());

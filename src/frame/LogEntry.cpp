@@ -1,6 +1,6 @@
 #include "frame/LogEntry.h"
 
-TLogSink* MainLog = nullptr;
+TLogger* MainLog = nullptr;
 
 bool LogEnabled(TMessageLevel Level) { return MainLog && Level >= MainLog->LoggingLevel(); }
 

@@ -6,18 +6,35 @@
 
 #include "frame/MessageLevel.h"
 
-class TLogSink {
+// A log: lines below its logging level are dropped.
+class TLogger {
 public:
-  virtual ~TLogSink() = default;
+  virtual ~TLogger() = default;
+  // A line at the present time.
   virtual void Add(const std::string& Line, TMessageLevel Level) = 0;
+  // LogTime is a local date-time value (days since 1899-12-30).
+  virtual void Add(double LogTime, const std::string& Line, TMessageLevel Level) = 0;
   virtual TMessageLevel LoggingLevel() const = 0;
   virtual void SetLoggingLevel(TMessageLevel Level) = 0;
 };
 
-extern TLogSink* MainLog;
+extern TLogger* MainLog;
 
 // True when the slot holds a log and Level is at least its logging level.
 bool LogEnabled(TMessageLevel Level);
 void MainLogAdd(const std::string& Line, TMessageLevel Level);
 // Sets the logging level of the log in the slot; without one there is nothing to set.
 void SetMainLoggingLevel(TMessageLevel Level);
+
+// Empties the slot for its lifetime and puts the log back after: what the log does to write its
+// own file must not be logged again.
+class TMainLogDetached {
+public:
+  TMainLogDetached() : FSaved(MainLog) { MainLog = nullptr; }
+  ~TMainLogDetached() { MainLog = FSaved; }
+  TMainLogDetached(const TMainLogDetached&) = delete;
+  TMainLogDetached& operator=(const TMainLogDetached&) = delete;
+
+private:
+  TLogger* FSaved;
+};

@@ -73,7 +73,7 @@ bool SplitIoDate(std::u16string_view Text, int& Year, int& Month, int& Day) {
   return true;
 }
 
-double IoDateFromText(std::string_view Utf8Text, TLogSink* Logger) {
+double IoDateFromText(std::string_view Utf8Text, TLogger* Logger) {
   const std::u16string Text = Utf8ToUtf16(Utf8Text);
   int Year = 0, Month = 0, Day = 0;
   if (Text.empty() || !SplitIoDate(Text, Year, Month, Day)) return 0;
@@ -236,7 +236,7 @@ uint32_t DurationFromText(std::string_view Text, uint32_t MinVal, uint32_t DefVa
 }
 
 // A date as the user writes it, perhaps with a time after it, as in a date field.
-double DateFromText(std::string_view Text, TInputFormat Format, TLogSink* Logger) {
+double DateFromText(std::string_view Text, TInputFormat Format, TLogger* Logger) {
   return Format == ifIO ? IoDateFromText(Text, Logger) : DateTimeFromText(Text, ifDisplay);
 }
 

@@ -12,7 +12,7 @@
 
 #include "numeric/ParserMsg.h"
 
-class TLogSink;
+class TLogger;
 
 enum TInputFormat { ifIO, ifDisplay };
 
@@ -38,7 +38,7 @@ uint32_t DurationFromText(std::string_view Text, uint32_t MinVal, uint32_t DefVa
 // a warning when one is given, else as an error report to the user.
 // ifDisplay: the locale's order of day, month and year (a time after it counts too); a bad text
 // raises EConvertError.
-double DateFromText(std::string_view Text, TInputFormat Format, TLogSink* Logger = nullptr);
+double DateFromText(std::string_view Text, TInputFormat Format, TLogger* Logger = nullptr);
 // The date up to the first blank and the time after it (up to a carriage return).
 double DateTimeFromText(std::string_view Text, TInputFormat Format);
 // Milliseconds since midnight. ifIO never fails: "12:34:56.5", "5" (seconds), "1:05".

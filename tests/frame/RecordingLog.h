@@ -7,11 +7,12 @@
 
 #include "frame/LogEntry.h"
 
-class TRecordingLog final : public TLogSink {
+class TRecordingLog final : public TLogger {
 public:
   TRecordingLog() { MainLog = this; }
   ~TRecordingLog() override { MainLog = nullptr; }
   void Add(const std::string& Line, TMessageLevel Level) override { Lines.emplace_back(Line, Level); }
+  void Add(double, const std::string& Line, TMessageLevel Level) override { Add(Line, Level); }
   TMessageLevel LoggingLevel() const override { return Level; }
   void SetLoggingLevel(TMessageLevel NewLevel) override { Level = NewLevel; }
   TMessageLevel Level = mlDebug;

@@ -1,0 +1,217 @@
+#include "frame/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <regex>
+
+#include "FileFixture.h"
+#include "frame/ProjectInfo.h"
+#include "numeric/OutputFormat.h"
+
+namespace {
+const std::string Mark = "\xEF\xBB\xBF";
+const std::string Header = ";Local Date Time\tType\tMessage\r\n";
+const std::string Stamp = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})";
+const std::string Started = Stamp + "\tI\tStarted Version " + std::regex_replace(ProjectInfo(piFileVersion), std::regex(R"(\.)"), R"(\.)") + "\r\n";
+const std::string Finished = Stamp + "\tI\tFinished\r\n";
+
+bool Matches(const std::string& Text, const std::string& Pattern) { return std::regex_match(Text, std::regex(Pattern)); }
+
+// Sets a file's last-write time to noon of a local date.
+void SetModified(const std::string& Name, int Year, int Month, int Day) {
+  std::tm Local{};
+  Local.tm_year = Year - 1900;
+  Local.tm_mon = Month - 1;
+  Local.tm_mday = Day;
+  Local.tm_hour = 12;
+  Local.tm_isdst = -1;
+  const timespec Times[2] = {{0, UTIME_OMIT}, {std::mktime(&Local), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), Times, 0), 0);
+}
+
+class LogTest : public FileFixture {
+protected:
+  LogTest() { std::filesystem::create_directories(ExtractFilePath(MainLogFileName)); }
+  // A log of the given size in bytes, begun as the log writes one.
+  void PutLog(const std::string& Name, int64_t Size) {
+    std::string Bytes = Mark + Header;
+    Bytes += std::string(size_t(Size) - Bytes.size() - 2, 'x') + "\r\n";
+    Put(Name, Bytes);
+  }
+  // The files of the log folder, sorted.
+  std::vector<std::string> LogFiles() const {
+    std::vector<std::string> Names;
+    ReadDir(Names, ExtractFilePath(MainLogFileName), true, false, false, true);
+    return Names;
+  }
+};
+
+TEST_F(LogTest, AFirstRunCreatesTheFolderAndStartsWithMarkHeaderAndStartLine) {
+  std::filesystem::remove_all(ExtractFilePath(MainLogFileName));
+  {
+    const std::unique_ptr<TLog> Log = InitMainLog();
+    EXPECT_EQ(MainLog, Log.get());
+    EXPECT_EQ(Log->FileName(), UserAppDir + "Log/Lintavo.log");
+    EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started));
+    MainLogAdd("Measured 4.7 k", mlInformation);
+    MainLogAdd("not at this level", mlDebug);
+  }
+  EXPECT_EQ(MainLog, nullptr);
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Stamp + "\tI\tMeasured 4.7 k\r\n" + Finished));
+  {  // the next run adds to the end, without a second mark or header
+    const std::unique_ptr<TLog> Log = InitMainLog();
+  }
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Stamp + "\tI\tMeasured 4.7 k\r\n" + Finished +
+                                                 Started + Finished));
+}
+
+TEST_F(LogTest, EventLinesHaveTimeLevelLetterAndTheMessageOnOneLine) {
+  const double Time = EncodeDate(2011, 1, 17) + (22 * 3600 + 2 * 60 + 4.123) / 86400;
+  EXPECT_EQ(FormatLogLine(Time, "Started Version 1.0.47.34", mlInformation),
+            "2011-01-17 22:02:04.123\tI\tStarted Version 1.0.47.34\r\n");
+  EXPECT_EQ(FormatLogLine(Time, "two\r\nlines in C:\\tmp\\x\tand caf\xC3\xA9", mlWarning),
+            "2011-01-17 22:02:04.123\tW\ttwo\\r\\nlines in C:\\\\tmp\\\\x\\tand caf\xC3\xA9\r\n");
+  const std::pair<TMessageLevel, char> Letters[] = {{mlConfirmation, 'C'}, {mlDebug, 'D'}, {mlInformation, 'I'},
+                                                    {mlWarning, 'W'}, {mlError, 'E'}, {mlFatalError, 'F'}, {mlNone, 'N'}};
+  for (const auto& [Level, Letter] : Letters) EXPECT_EQ(FormatLogLine(Time, "", Level).substr(24, 1), std::string(1, Letter));
+  // The last millisecond of a day stays on it; half a millisecond later is the next day.
+  EXPECT_EQ(FormatLogLine(EncodeDate(2011, 1, 17) + 86399999.0 / 86400000, "", mlDebug).substr(0, 23), "2011-01-17 23:59:59.999");
+  EXPECT_EQ(FormatLogLine(EncodeDate(2011, 1, 17) + 86399999.6 / 86400000, "", mlDebug).substr(0, 23), "2011-01-18 00:00:00.000");
+}
+
+TEST_F(LogTest, LinesBelowTheLevelAreDroppedTheFinishedLineAmongThem) {
+  {
+    TLog Log(MainLogFileName, mlInformation, true);
+    Log.SetLoggingLevel(mlWarning);
+    Log.Add("debug", mlDebug);
+    Log.Add("information", mlInformation);
+    Log.Add("a warning", mlWarning);
+    Log.Add("an error", mlError);
+  }
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Stamp + "\tW\ta warning\r\n" + Stamp + "\tE\tan error\r\n"));
+}
+
+TEST_F(LogTest, CollectedLinesReachTheFileAtFlush) {
+  TLog Log(MainLogFileName, mlInformation, false);
+  Log.Add("collected", mlInformation);
+  EXPECT_EQ(Read(MainLogFileName), Mark);
+  EXPECT_TRUE(Log.Flush());
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Stamp + "\tI\tcollected\r\n"));
+}
+
+TEST_F(LogTest, ALogLargerThanFourMebibytesIsRenamedWithTheDateOfItsLastLine) {
+  PutLog(MainLogFileName, LogRotationSize);
+  const std::string Exact = Read(MainLogFileName);
+  { TLog Log(MainLogFileName, mlInformation, true); }
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{"Lintavo.log"});
+  EXPECT_EQ(Read(MainLogFileName).substr(0, Exact.size()), Exact);  // not rotated: the lines go on after it
+  EXPECT_TRUE(Matches(Read(MainLogFileName).substr(Exact.size()), Started + Finished));
+
+  PutLog(MainLogFileName, LogRotationSize + 1);
+  SetModified(MainLogFileName, 2020, 3, 4);
+  { TLog Log(MainLogFileName, mlInformation, true); }
+  const std::string Dated = UserAppDir + "Log/Lintavo_2020-03-04.log";
+  EXPECT_EQ(std::filesystem::file_size(Dated), uintmax_t(LogRotationSize + 1));
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Finished));
+}
+
+TEST_F(LogTest, ASecondRotationOnTheSameDayIsSkipped) {
+  const std::string Dated = UserAppDir + "Log/Lintavo_2020-03-04.log";
+  PutLog(MainLogFileName, LogRotationSize + 1);
+  SetModified(MainLogFileName, 2020, 3, 4);
+  { TLog Log(MainLogFileName, mlInformation, true); }
+  const std::string Earlier = Read(Dated);
+  PutLog(MainLogFileName, LogRotationSize + 100);
+  SetModified(MainLogFileName, 2020, 3, 4);
+  { TLog Log(MainLogFileName, mlInformation, true); }
+  EXPECT_EQ(Read(Dated), Earlier);  // never replaced
+  const std::string Grown = Read(MainLogFileName);
+  EXPECT_GT(Grown.size(), size_t(LogRotationSize + 100));
+  EXPECT_TRUE(Matches(Grown.substr(LogRotationSize + 100), Started + Finished));
+  // The next day it rotates again.
+  const std::string Latest = Read(MainLogFileName);
+  SetModified(MainLogFileName, 2020, 3, 5);
+  { TLog Log(MainLogFileName, mlInformation, true); }
+  EXPECT_EQ(Read(UserAppDir + "Log/Lintavo_2020-03-05.log"), Latest);
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Finished));
+}
+
+TEST_F(LogTest, ANameThatCannotBeOpenedGivesWayToTheNext) {
+  for (const char* Taken : {"Lintavo.log", "Lintavo1.log", "Lintavo12.log"})
+    std::filesystem::create_directory(UserAppDir + "Log/" + Taken);
+  {
+    TLog Log(MainLogFileName, mlInformation, true);
+    EXPECT_EQ(Log.FileName(), UserAppDir + "Log/Lintavo123.log");
+  }
+  EXPECT_TRUE(Matches(Read(UserAppDir + "Log/Lintavo123.log"), Mark + Header + Started + Finished));
+  EXPECT_EQ(MessageHistory.size(), 3u);  // each refused name was a question, answered "&Ignore"
+
+  for (const char* Taken : {"Lintavo123.log", "Lintavo1234.log", "Lintavo12345.log", "Lintavo123456.log",
+                            "Lintavo1234567.log", "Lintavo12345678.log"}) {
+    std::filesystem::remove(UserAppDir + "Log/" + Taken);
+    std::filesystem::create_directory(UserAppDir + "Log/" + Taken);
+  }
+  MessageHistory.clear();
+  {  // nine refusals: the log writes nothing, and the program runs on
+    TLog Log(MainLogFileName, mlInformation, false);
+    Log.Add("lost", mlError);
+    EXPECT_FALSE(Log.Flush());
+  }
+  EXPECT_EQ(MessageHistory.size(), 9u);
+  EXPECT_EQ(LogFiles(), std::vector<std::string>{});
+}
+
+TEST_F(LogTest, FileWorkIsLoggedAtDebugLevelButNotTheLogsOwnWrites) {
+  std::unique_ptr<TLog> Log = InitMainLog();
+  Log->SetLoggingLevel(mlDebug);
+  ASSERT_TRUE(WriteStringToFile(Root + "data.txt", u"12345", false, fcUTF8));
+  ASSERT_TRUE(CopyFileEx(Root + "data.txt", Root + "copy.txt", false));
+  ASSERT_TRUE(DeleteFileEx(Root + "copy.txt"));
+  std::u16string Text;
+  ASSERT_TRUE(ReadStringFromFile(Root + "data.txt", Text));
+  Log.reset();
+  const std::string Lines = Read(MainLogFileName);
+  for (const std::string& Expected : std::vector<std::string>{
+           "Opening for Rewrite " + AppTempDir + "~data.txt", "Writing ", "Closing " + AppTempDir + "~data.txt",
+        "Copy file '" + Root + "data.txt' to '" + Root + "copy.txt'", "Delete file '" + Root + "copy.txt'",
+        "Opening for Read Only " + Root + "data.txt", "Reading "})
+    EXPECT_NE(Lines.find("\tD\t" + Expected), std::string::npos) << Expected;
+  // The log's own writes stay out of it: they would each add a line without end.
+  EXPECT_EQ(Lines.find(MainLogFileName), std::string::npos);
+}
+
+TEST_F(LogTest, AnOldLayoutLogBesideTheProgramIsConverted) {
+  const std::string Old = ExeDir + "Lintavo.log";
+  Put(Old, "S\t2010-05-06 07:08:09\r\nF\t2010-05-06 08:00:00\n\nSerial port gone\t2010-05-07 09:00:00\rno tab\r\n");
+  const std::unique_ptr<TLog> Log = InitMainLog();
+  EXPECT_FALSE(std::filesystem::exists(Old));
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header +
+                                                 "2010-05-06 07:08:09\tI\tStarted\r\n"
+                                                 "2010-05-06 08:00:00\tI\tFinished\r\n"
+                                                 "2010-05-07 09:00:00\tI\tSerial port gone\r\n"
+                                                 "\tI\tno tab\r\n" +
+                                                 Started));
+}
+
+TEST_F(LogTest, AnOldLogOfTheCurrentLayoutIsMovedAndNeverReplacesALog) {
+  const std::string Old = ExeDir + "Lintavo.log";
+  const std::string Earlier = Mark + Header + "2010-05-06 07:08:09\tI\tStarted Version 0.9\r\n";
+  Put(Old, Earlier);
+  InitMainLog().reset();
+  EXPECT_FALSE(std::filesystem::exists(Old));
+  const std::string Current = Read(MainLogFileName);
+  EXPECT_TRUE(Matches(Current, Earlier + Started + Finished));
+
+  // Beside a log of today, an old one is added to its end.
+  Put(Old, Earlier);
+  InitMainLog().reset();
+  EXPECT_FALSE(std::filesystem::exists(Old));
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Current + "2010-05-06 07:08:09\tI\tStarted Version 0\\.9\r\n" + Started + Finished));
+  Put(Old, "S\t2010-05-06 07:08:09\r\n");
+  InitMainLog().reset();
+  EXPECT_EQ(Read(MainLogFileName).find(Current), 0u);
+  EXPECT_NE(Read(MainLogFileName).find("\r\n2010-05-06 07:08:09\tI\tStarted\r\n"), std::string::npos);
+}
+}  // namespace
