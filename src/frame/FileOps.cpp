@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 
 #include "frame/ErrorCode.h"
 #include "frame/File.h"
@@ -239,9 +240,12 @@ void ReadDir(std::vector<std::string>& Names, const std::string& Dir, bool Sorte
   const std::string Root = ExpandDir(Dir);
   const size_t Before = Names.size();
   std::vector<std::string> Pending{""};  // folders still to list, relative to Root
+  // Each folder is entered once: a link back up the tree would make the listing endless.
+  std::set<std::pair<dev_t, ino_t>> Entered;
   while (!Pending.empty()) {
     const std::string Sub = Pending.back();
     Pending.pop_back();
+    if (struct stat Folder; stat((Root + Sub).c_str(), &Folder) == 0) Entered.emplace(Folder.st_dev, Folder.st_ino);
     DIR* Listing = opendir((Root + Sub).c_str());
     if (!Listing) {
       ReportIOError(Root + Sub, errno);
@@ -256,7 +260,7 @@ void ReadDir(std::vector<std::string>& Names, const std::string& Dir, bool Sorte
       const bool IsDir = stat((Root + Sub + Name).c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
       if (IsDir) {
         if (Folders) Found.push_back(Sub + Name + "/");
-        if (Recursive) Pending.insert(Pending.begin(), Sub + Name + "/");
+        if (Recursive && Entered.emplace(Info.st_dev, Info.st_ino).second) Pending.insert(Pending.begin(), Sub + Name + "/");
       } else if (Files) {
         std::string Ext = ExtractFileExt(Name);
         std::transform(Ext.begin(), Ext.end(), Ext.begin(), [](unsigned char C) { return char(std::tolower(C)); });

@@ -132,11 +132,16 @@ bool LoadProbeFile(const std::string& FileName) {
   if (!File.Open(FileName, fmReadOnly, FileFlagSequentialScan)) return false;
   std::string Line;
   int32_t HeaderCount = 0;
+  // The store is sized once, for the last count: a header that repeats its count line must not
+  // zero-fill the store again for each.
+  int32_t Bound = 0;
+  bool Sized = false;
   try {
     while (!File.Eof() && File.Readln(Line)) {
       if (Line == "[Data]") {
         File.Readln(Line);  // the column comment
         SizeStore(HeaderCount, RecordsLeft(File));
+        Sized = true;
         File.BlockRead(ProbeRecords.data(), int64_t(ProbeRecordCount) * int64_t(sizeof(TStat)));
         break;
       }
@@ -144,8 +149,9 @@ bool LoadProbeFile(const std::string& FileName) {
       if (Equal == std::string::npos || Line.compare(0, Equal, "DataCount") != 0) continue;
       const std::string Value = Line.substr(Equal + 1, Line.find('=', Equal + 1) - Equal - 1);
       HeaderCount = IntegerFromText(Value, true, 0, 0, INT32_MAX, 1, nullptr);
-      SizeStore(HeaderCount, RecordsLeft(File));
+      Bound = RecordsLeft(File);
     }
+    if (!Sized) SizeStore(HeaderCount, Bound);
   } catch (...) {
     ClearProbeRecords();  // a refused count: the store stays empty
     throw;

@@ -1,6 +1,9 @@
 #include "frame/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include "frame/ProjectInfo.h"
 #include "FileFixture.h"
@@ -133,9 +136,32 @@ TEST_F(FileRoutinesTest, FoldersAreListed) {
   EXPECT_EQ(Log.Lines.back().first, "3 files found in folder " + Root + "list/.");
 }
 
+// Links back up the tree would make a recursive listing go on without end: each folder is
+// entered once.
+TEST_F(FileRoutinesTest, LinksToFoldersAboveDoNotLoopARecursiveListing) {
+  CreateDirs(Root + "loop/sub/");
+  Put(Root + "loop/sub/f.txt", "");
+  std::filesystem::create_directory_symlink("..", Root + "loop/sub/up");
+  std::filesystem::create_directory_symlink(".", Root + "loop/sub/self");
+  std::vector<std::string> Names;
+  ReadDir(Names, Root + "loop/", true, true, true, true);
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{"sub/", "sub/f.txt", "sub/self/", "sub/up/"}));
+}
+
 TEST_F(FileRoutinesTest, ModificationTimes) {
   Put(Root + "t.txt", "");
-  EXPECT_NEAR(GetFileModified(Root + "t.txt"), LocalNow(), 1.0 / 86400 * 5);
+  // Stamped 2011-01-17 07:05:03.5 UTC and read in a zone two hours east of it.
+  const timespec Stamp[2] = {{0, UTIME_OMIT}, {1295247903, 500000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (Root + "t.txt").c_str(), Stamp, 0), 0);
+  const char* Zone = getenv("TZ");
+  const std::string SavedZone = Zone ? Zone : "";
+  setenv("TZ", "UTC-2", 1);
+  tzset();
+  const double Modified = GetFileModified(Root + "t.txt");
+  Zone ? setenv("TZ", SavedZone.c_str(), 1) : unsetenv("TZ");
+  tzset();
+  EXPECT_NEAR(Modified, EncodeDate(2011, 1, 17) + (9 * 3600 + 5 * 60 + 3.5) / 86400, 1e-9);
   EXPECT_EQ(GetFileModified(Root + "missing"), EncodeDate(1601, 1, 1));
   EXPECT_EQ(MessageHistory.back().MsgType, mlError);
 }

@@ -140,6 +140,19 @@ TEST_F(ProbeFileTest, CountsBeyondTheFileAreBoundedByIt) {
   EXPECT_EQ(ProbeRecords[1].Tim, 0);
 }
 
+// Each count line of a damaged header must not size the store anew: 100000 of them in a 2 MB
+// file would zero-fill some 100 GB on the way.
+TEST_F(ProbeFileTest, ManyCountLinesAreReadInOnePass) {
+  std::string Lines;
+  for (int i = 0; i < 100000; ++i) Lines += "DataCount=2147483647\r\n";
+  Put(Root + "counts.dat", Bom + Lines + "DataCount=3\r\n");
+  ASSERT_TRUE(LoadProbeFile(Root + "counts.dat"));
+  EXPECT_EQ(ProbeRecordCount, 0);  // no "[Data]", and no room left after the last count
+  Put(Root + "counts2.dat", Bom + Lines + "DataCount=2\r\n[Data]\r\n;\r\n" + std::string(24, '\1'));
+  ASSERT_TRUE(LoadProbeFile(Root + "counts2.dat"));
+  EXPECT_EQ(ProbeRecordCount, 2);
+}
+
 TEST_F(ProbeFileTest, ARefusedCountEndsTheCommandWithAnEmptyStore) {
   Put(Root + "bad.dat", Bom + "DataCount=2\r\nDataCount=lots\r\n[Data]\r\n;\r\n" + std::string(24, '\1'));
   EXPECT_THROW(LoadProbeFile(Root + "bad.dat"), EConvertError);
