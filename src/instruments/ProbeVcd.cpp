@@ -26,6 +26,16 @@ const TTimescale& ChooseTimescale(int64_t Frequency) {
   return Timescales[3];
 }
 
+// A time stamp in decimal: the times of a damaged recording may pass the 64-bit range.
+std::string TimeText(unsigned __int128 Time) {
+  std::string Digits;
+  do {
+    Digits.insert(Digits.begin(), char('0' + int(Time % 10)));
+    Time /= 10;
+  } while (Time > 0);
+  return Digits;
+}
+
 std::string Levels(const TStat& Record, const TStat* Before) {
   std::string Text;
   for (int Line = 0; Line < 4; ++Line)
@@ -58,10 +68,10 @@ bool SaveProbeVcd(const std::string& FileName) {
     __int128 Time = (Ticks * Scale.PerSecond + PerformanceFrequency / 2) / PerformanceFrequency;
     Time = std::max(Time, Last + 1);
     Last = Time;
-    File.WriteNoConversion("#" + std::to_string(int64_t(Time)) + "\n" + Changes);
+    File.WriteNoConversion("#" + TimeText(Time) + "\n" + Changes);
   }
   // A reader may drop changes at the very last time stamp: one more ends the dump.
-  File.WriteNoConversion("#" + std::to_string(int64_t(Last + 1)) + "\n");
+  File.WriteNoConversion("#" + TimeText(Last + 1) + "\n");
   File.Truncate();
   return File.Close(true, false);
 }

@@ -177,6 +177,20 @@ TEST_F(ProbeFileTest, ATextFormFileOpenedAsBinaryStaysInsideTheFile) {
   EXPECT_EQ(ProbeRecordCount, 0);
 }
 
+// A damaged recording may hold any counter values: the dump's times still count up from 0.
+TEST_F(ProbeFileTest, DumpTimesOfAnyCounterValuesIncrease) {
+  PerformanceFrequency = 1000000000;
+  ProbeRecords = {{INT64_MIN, {0, 0, 0, 0}}, {INT64_MAX, {1, 0, 0, 0}}, {0, {0, 0, 0, 0}}};
+  ProbeRecordCount = 3;
+  ASSERT_TRUE(SaveProbeFile(Root + "wide.vcd"));
+  std::istringstream In(Read(Root + "wide.vcd"));
+  std::vector<std::string> Times;
+  for (std::string Line; std::getline(In, Line);)
+    if (Line[0] == '#') Times.push_back(Line.substr(1));
+  EXPECT_EQ(Times, (std::vector<std::string>{"0", "18446744073709551615", "18446744073709551616",
+                                             "18446744073709551617"}));
+}
+
 // What a reader we did not write makes of an exported dump: every transition with its time.
 TEST_F(ProbeFileTest, ValueChangeDumpsReadBackThroughSigrok) {
   PerformanceFrequency = 1000000000;
