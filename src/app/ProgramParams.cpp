@@ -20,6 +20,6 @@ void RegisterProgramParams() {
 
 TDeviceChooser SetDeviceChooser(TDeviceChooser Chooser) { return DeviceChooser.Set(std::move(Chooser)); }
 
-std::string StartDevice(const std::string& CommandLine) {
-  return ParamValue(CommandLine, DeviceParamName).value_or(std::string());
+std::string StartDevice(const std::vector<std::string>& Arguments) {
+  return ParamValue(Arguments, DeviceParamName).value_or(std::string());
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // "Log", "Help", "Minimized", "Exit", then "Device", in this order.
 void RegisterProgramParams();
@@ -12,5 +13,5 @@ void RegisterProgramParams();
 // the handler. Returns the previous handler.
 using TDeviceChooser = std::function<void(const std::string& Device)>;
 TDeviceChooser SetDeviceChooser(TDeviceChooser Chooser);
-// The device that the command line names; empty for the default.
-std::string StartDevice(const std::string& CommandLine);
+// The device that the program's arguments name; empty for the default.
+std::string StartDevice(const std::vector<std::string>& Arguments);

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/Main.h"
 #include "app/ProgramParams.h"
+#include "frame/CommonParams.h"
 #include "frame/Files.h"
 #include "frame/Log.h"
 #include "frame/Params.h"
@@ -24,12 +25,10 @@ int main(int argc, char* argv[]) {
   RegisterProgramParams();
   std::vector<std::string> Arguments;
   for (const QString& Argument : App.arguments()) Arguments.push_back(Argument.toStdString());
-  const std::string CommandLine = CommandLineText(Arguments);
   // The port device is needed while the window is made; the rest of the command line acts on
   // the finished window.
-  TfMain Main(QString::fromStdString(StartDevice(CommandLine)));
-  ReadCommandLine(CommandLine);
+  TfMain Main(QString::fromStdString(StartDevice(Arguments)));
+  ReadCommandLine(Arguments);
   SetDeviceChooser([&Main](const std::string& Device) { Main.ChooseDevice(QString::fromStdString(Device)); });
-  Main.show();
-  return App.exec();
+  return RunMessageLoop(Main);
 }

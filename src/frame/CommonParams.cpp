@@ -6,6 +6,13 @@
 #include "frame/MsgDlg.h"
 #include "frame/Params.h"
 
+namespace {
+// An "Exit" has been read and the program has not yet ended. A quit asked for before the message
+// loop runs is lost (a dialog shown meanwhile may even carry it out early), so the loop is then
+// not entered at all.
+bool ExitRequested = false;
+}  // namespace
+
 void RegisterCommonParams() {
   RegisterParam("Help", "Displays this help dialog", [](const std::string&) { ShowParameterHelp(); });
   RegisterParam("Minimized", "Minimizes application", [](const std::string&) {
@@ -13,6 +20,7 @@ void RegisterCommonParams() {
     if (QWidget* Main = ProgramMainWindow()) Main->setWindowState(Main->windowState() | Qt::WindowMinimized);
   });
   RegisterParam("Exit", "Exits program", [](const std::string&) {
+    ExitRequested = true;
     // Once the message loop runs: closing the main window ends a running instrument as a user's
     // close does, and the normal shut-down follows.
     QMetaObject::invokeMethod(
@@ -23,4 +31,14 @@ void RegisterCommonParams() {
         },
         Qt::QueuedConnection);
   });
+}
+
+int RunMessageLoop(QWidget& MainWindow) {
+  int Code = 0;
+  if (!ExitRequested) {
+    MainWindow.show();
+    Code = QApplication::exec();
+  }
+  ExitRequested = false;
+  return Code;
 }

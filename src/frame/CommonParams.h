@@ -3,3 +3,8 @@
 
 // Registers them in this order.
 void RegisterCommonParams();
+
+class QWidget;
+// Shows the main window and runs the message loop until the program ends; its exit code. After
+// an "Exit" on the program's own command line it returns at once, the window never shown.
+int RunMessageLoop(QWidget& MainWindow);

@@ -105,10 +105,24 @@ std::string CommandLineText(const std::vector<std::string>& Arguments) {
   return Text;
 }
 
+namespace {
+// Every argument after the program's name; pieces shorter than two characters are nothing.
+void ProcessArguments(const std::vector<std::string>& Arguments) {
+  for (size_t i = 1; i < Arguments.size(); ++i)
+    if (Arguments[i].size() >= 2) ProcessParameter(Arguments[i]);
+}
+}  // namespace
+
 void ReadCommandLine(const std::string& Text) {
   MainLogAdd("Reading command line: " + Text, mlInformation);
-  const std::vector<std::string> Arguments = SplitCommandLine(Text);
-  for (size_t i = 1; i < Arguments.size(); ++i) ProcessParameter(Arguments[i]);
+  ProcessArguments(SplitCommandLine(Text));
+}
+
+// Joined into one text and split again, an argument with a lone double quote would swallow the
+// arguments after it ("x\"" "Exit"): the system's own split is kept instead.
+void ReadCommandLine(const std::vector<std::string>& Arguments) {
+  MainLogAdd("Reading command line: " + CommandLineText(Arguments), mlInformation);
+  ProcessArguments(Arguments);
 }
 
 void ProcessParameter(const std::string& Written) {
@@ -127,10 +141,10 @@ void ProcessParameter(const std::string& Written) {
   ReportWarning("Illegal %1 command line parameter.", {WithoutQuotes(Written)});
 }
 
-std::optional<std::string> ParamValue(const std::string& Text, const std::string& Name) {
+std::optional<std::string> ParamValue(const std::vector<std::string>& Arguments, const std::string& Name) {
   std::optional<std::string> Value;
-  const std::vector<std::string> Arguments = SplitCommandLine(Text);
   for (size_t i = 1; i < Arguments.size(); ++i) {
+    if (Arguments[i].size() < 2) continue;
     std::string Argument = Arguments[i];
     bool Switch = false;
     if (!PrepareArgument(Argument, Switch)) continue;

@@ -31,15 +31,18 @@ void ClearParams();
 // The arguments of a command line: blanks outside double quotes separate them, the quotes stay.
 // Pieces shorter than two characters are dropped, the first argument (the program) is kept.
 std::vector<std::string> SplitCommandLine(const std::string& Text);
-// The program's arguments as one command line; an argument with a blank in it is put in quotes.
+// Arguments as one command line (for the log); an argument with a blank in it is put in quotes.
 std::string CommandLineText(const std::vector<std::string>& Arguments);
 
 // Logs the command line and processes every argument after the program's name.
 void ReadCommandLine(const std::string& Text);
+// The same for arguments the system has split already (the program's own): each stays one
+// argument, whatever quotes and blanks it holds. Pieces shorter than two characters are skipped.
+void ReadCommandLine(const std::vector<std::string>& Arguments);
 void ProcessParameter(const std::string& Argument);
-// What Text gives the parameter registered as Name (its last mention), found as ReadCommandLine
-// finds it but without calling any action; nothing when no argument selects it.
-std::optional<std::string> ParamValue(const std::string& Text, const std::string& Name);
+// What the arguments give the parameter registered as Name (its last mention), found as
+// ReadCommandLine finds it but without calling any action; nothing when no argument selects it.
+std::optional<std::string> ParamValue(const std::vector<std::string>& Arguments, const std::string& Name);
 
 // The registry as a table: "Parameter", TAB, "Description", a rule, then one row a parameter.
 std::string ParameterHelpText();

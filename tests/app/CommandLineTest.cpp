@@ -1,9 +1,11 @@
 // The program's command line on its real main window.
 
 #include <QTextEdit>
+#include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "app/ProgramParams.h"
+#include "frame/CommonParams.h"
 #include "frame/MsgDlg.h"
 #include "frame/Params.h"
 #include "instruments/Probe.h"
@@ -36,7 +38,7 @@ TEST_F(CommandLineTest, StartDeviceIsFoundAsTheParameterReadsIt) {
       {"lintavo Devices=sim", "s=sim"},  // a prefix, as every name
       {"lintavo =sim LogDevice=sim", ""},
   };
-  for (const auto& [Line, Device] : Cases) EXPECT_EQ(StartDevice(Line), Device) << Line;
+  for (const auto& [Line, Device] : Cases) EXPECT_EQ(StartDevice(SplitCommandLine(Line)), Device) << Line;
 }
 
 TEST_F(CommandLineTest, MinimizedBeforeTheFirstShowingStartsTheWindowMinimized) {
@@ -57,6 +59,33 @@ TEST_F(CommandLineTest, ExitClosesTheWindowOnceMessagesAreHandledAndStopsAnInstr
   QCoreApplication::processEvents();
   EXPECT_FALSE(Main->isVisible());
   EXPECT_FALSE(ProbeRunning);
+}
+
+TEST_F(CommandLineTest, AnExitReadAtStartEndsTheProgramEvenWhenADialogCameBetween) {
+  // The warning about "bogus" is shown before the message loop runs, and its dialog handles
+  // messages meanwhile, the queued exit among them.
+  InstallMessageDialog();
+  SetMessageDialogRunner([](TfMsgDlg& Dialog) {
+    Dialog.show();
+    QCoreApplication::processEvents();
+    Dialog.close();
+  });
+  ReadCommandLine("lintavo Exit bogus");
+  SetMessageDialogRunner(nullptr);
+  SetMessagePresenter(nullptr);
+  ASSERT_EQ(Reported().size(), 1);
+  // Only should the loop never end does this stop it, so that the test fails instead of hanging.
+  bool Stuck = false;
+  QTimer Watchdog;
+  Watchdog.setSingleShot(true);
+  QObject::connect(&Watchdog, &QTimer::timeout, [&] {
+    Stuck = true;
+    QCoreApplication::quit();
+  });
+  Watchdog.start(10000);
+  EXPECT_EQ(RunMessageLoop(*Main), 0);
+  EXPECT_FALSE(Stuck);
+  EXPECT_FALSE(Main->isVisible());
 }
 
 TEST_F(CommandLineTest, HelpShowsTheTableInTheMessageDialog) {

@@ -100,10 +100,24 @@ TEST_F(ParamsTest, ArgumentsWithBlanksSurviveTheWayThroughOneCommandLine) {
   EXPECT_EQ(Calls, (std::vector<std::string>{"Exit:/tmp/a b", "Help:"}));
   // The value an argument gives a parameter, without calling it.
   Calls.clear();
-  EXPECT_EQ(ParamValue("lintavo -exit=1 Help EXIT=\"2\"", "Exit"), "2");
-  EXPECT_EQ(ParamValue("lintavo Help", "Exit"), std::nullopt);
-  EXPECT_EQ(ParamValue("lintavo exit", "Exit"), "");
+  EXPECT_EQ(ParamValue(SplitCommandLine("lintavo -exit=1 Help EXIT=\"2\""), "Exit"), "2");
+  EXPECT_EQ(ParamValue(SplitCommandLine("lintavo Help"), "Exit"), std::nullopt);
+  EXPECT_EQ(ParamValue(SplitCommandLine("lintavo exit"), "Exit"), "");
   EXPECT_TRUE(Calls.empty());
+}
+
+TEST_F(ParamsTest, TheProgramsOwnArgumentsKeepTheirBoundaries) {
+  // As the system hands them over: a double quote inside one argument joins it with none of the
+  // next ones, and a blank inside one splits nothing.
+  const std::vector<std::string> Arguments = {"/opt/my tools/lintavo", "x\"", "Exit", "Help=a\"b c", "5", ""};
+  ReadCommandLine(Arguments);
+  EXPECT_EQ(Calls, (std::vector<std::string>{"Exit:", "Help:a\"b c"}));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Illegal 'x' command line parameter."});
+  ASSERT_FALSE(Log.Lines.empty());
+  EXPECT_EQ(Log.Lines[0].first, "Reading command line: \"/opt/my tools/lintavo\" x\" Exit \"Help=a\"b c\" 5 ");
+  EXPECT_EQ(ParamValue(Arguments, "Exit"), "");
+  EXPECT_EQ(ParamValue({"lintavo", "\"", "exit=1"}, "Exit"), "1");
+  EXPECT_EQ(Calls.size(), 2u);  // finding a value calls nothing
 }
 
 TEST_F(ParamsTest, BareFileNamesAndNumbersGoToTheirParametersWhenRegistered) {
