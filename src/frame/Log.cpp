@@ -1,5 +1,6 @@
 #include "frame/Log.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ TLog::TLog(const std::string& FileName, TMessageLevel LogLevel, bool DirectWrite
   OpenFile(FileName);
   if (!FFile.Opened()) return;  // the program runs on without a log
   RotateWhenTooLarge();
+  WriteAtTheEnd();
   if (FFile.Opened() && FFile.FileSize() == 0) WriteText(LogHeader + "\r\n");
   Add("Started Version " + ProjectInfo(piFileVersion), mlInformation);
 }
@@ -57,6 +59,15 @@ void TLog::RotateWhenTooLarge() {
       DelFileExt(FFileName) + "_" + FormatDateText(0, std::floor(GetFileModified(FFileName))) + ExtractFileExt(FFileName);
   if (!FileExists(Dated) && !DirectoryExists(Dated)) RenameFileEx(FFileName, Dated);
   FFile.Open(FFileName, fmAppend, FileFlagSequentialScan);
+}
+
+// Another run of the program may write into the same file meanwhile. The file keeps writing where
+// this run last wrote; with O_APPEND every write goes to the end the file has at that moment
+// (Linux appends so even for writes at a position), and no run overwrites the other's lines.
+void TLog::WriteAtTheEnd() {
+  if (!FFile.Opened()) return;
+  const int Flags = fcntl(FFile.Handle(), F_GETFL);
+  if (Flags != -1) fcntl(FFile.Handle(), F_SETFL, Flags | O_APPEND);
 }
 
 void TLog::Add(const std::string& Line, TMessageLevel Level) { Add(LocalNow(), Line, Level); }

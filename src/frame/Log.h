@@ -40,6 +40,7 @@ public:
 private:
   void OpenFile(const std::string& FileName);
   void RotateWhenTooLarge();
+  void WriteAtTheEnd();
   void WriteText(const std::string& Text);
 
   std::string FData;

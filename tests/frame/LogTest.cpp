@@ -101,6 +101,21 @@ TEST_F(LogTest, CollectedLinesReachTheFileAtFlush) {
   EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Stamp + "\tI\tcollected\r\n"));
 }
 
+TEST_F(LogTest, TwoRunsWritingOneLogLoseNoLine) {
+  // A second start of the program writes into the same file while the first still runs: each
+  // line goes to the end the file has then, not where this run last wrote.
+  auto First = std::make_unique<TLog>(MainLogFileName, mlInformation, true);
+  First->Add("first 1", mlInformation);
+  auto Second = std::make_unique<TLog>(MainLogFileName, mlInformation, true);
+  First->Add("first 2", mlInformation);
+  Second->Add("second 1", mlInformation);
+  First.reset();
+  Second.reset();
+  const auto Line = [](const std::string& Message) { return Stamp + "\tI\t" + Message + "\r\n"; };
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Line("first 1") + Started + Line("first 2") +
+                                                 Line("second 1") + Finished + Finished));
+}
+
 TEST_F(LogTest, ALogLargerThanFourMebibytesIsRenamedWithTheDateOfItsLastLine) {
   PutLog(MainLogFileName, LogRotationSize);
   const std::string Exact = Read(MainLogFileName);
