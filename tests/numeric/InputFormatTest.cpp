@@ -121,9 +121,12 @@ TEST_F(DisplayFormsTest, DatesFollowTheLocalesOrder) {
   EXPECT_THROW(DateFromText("", ifDisplay), EConvertError);
   DisplayForms = {"M/d/yy", "h:mm AP", "AM", "PM"};
   EXPECT_EQ(DateFromText("12/24/2010", ifDisplay), EncodeDate(2010, 12, 24));
-  int Year = 0, Month = 0, Day = 0;
-  DecodeDate(LocalNow(), Year, Month, Day);
-  EXPECT_EQ(DateFromText("2/3", ifDisplay), EncodeDate(Year, 2, 3));  // without a year: the present one
+  // Without a year: the present one (the year read before or after, should it turn meanwhile).
+  int Before = 0, After = 0, Month = 0, Day = 0;
+  DecodeDate(LocalNow(), Before, Month, Day);
+  const double WithoutYear = DateFromText("2/3", ifDisplay);
+  DecodeDate(LocalNow(), After, Month, Day);
+  EXPECT_TRUE(WithoutYear == EncodeDate(Before, 2, 3) || WithoutYear == EncodeDate(After, 2, 3)) << WithoutYear;
   EXPECT_THROW(DateFromText("24/12/2010", ifDisplay), EConvertError);
 }
 
