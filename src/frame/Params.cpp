@@ -44,11 +44,11 @@ TMatch MatchParam(const std::string& Argument) {
 }
 
 // The argument ready for matching; false when nothing is left of it. Switch tells whether it
-// began with "-" or "/".
+// began with "-" or "/"; "--", which Linux users type out of habit, counts as one "-".
 bool PrepareArgument(std::string& Argument, bool& Switch) {
   Argument = WithoutQuotes(Argument);
   Switch = !Argument.empty() && (Argument.front() == '-' || Argument.front() == '/');
-  if (Switch) Argument.erase(0, 1);
+  if (Switch) Argument.erase(0, Argument.rfind("--", 0) == 0 ? 2 : 1);
   return !Argument.empty();
 }
 

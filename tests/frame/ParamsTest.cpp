@@ -27,6 +27,8 @@ TEST_F(ParamsTest, NamesMatchAsPrefixesInRegistrationOrderInAnyCase) {
       {"minimizedNow", "Minimized:Now"}, {"/help", "Help:"},        {"HELP", "Help:"},
       {"-Minimized", "Minimized:"},      {"\"Exit\"", "Exit:"},     {"Exit=\"soon\"", "Exit:soon"},
       {"exit==1", "Exit:=1"},            {"\"-HeLp=x y\"", "Help:x y"},
+      // the double dash that Linux programs take as well
+      {"--help", "Help:"},               {"--Minimized", "Minimized:"},
   };
   for (const auto& [Argument, Call] : Cases) {
     Calls.clear();
