@@ -81,3 +81,13 @@ add_library(lintavo_input_format STATIC
 )
 target_include_directories(lintavo_input_format PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_input_format PUBLIC lintavo_messages lintavo_numeric)
+
+# The options file: its in-memory model, text forms and the watch list of changed files.
+add_library(lintavo_options STATIC
+  ${LINTAVO_SRC}/options/RWFile.cpp
+  ${LINTAVO_SRC}/options/WatchList.cpp
+  ${LINTAVO_SRC}/options/IniTextForms.cpp
+  ${LINTAVO_SRC}/options/DIniFile.cpp
+)
+target_include_directories(lintavo_options PUBLIC ${LINTAVO_SRC})
+target_link_libraries(lintavo_options PUBLIC lintavo_files lintavo_input_format lintavo_numeric)

@@ -1,0 +1,267 @@
+#include "options/DIniFile.h"
+
+#include <cstdint>
+
+#include "frame/File.h"
+#include "frame/Files.h"
+#include "numeric/DParser.h"
+#include "numeric/InputFormat.h"
+#include "numeric/OutputFormat.h"
+#include "numeric/Utf.h"
+#include "options/IniTextForms.h"
+
+TDIniFile::TDIniFile(const std::string& Name) {
+  Open(Name);
+  FFileSaved = true;
+}
+
+TDIniFile::~TDIniFile() {
+  // Saved without asking the handlers: they stored their values when they were unregistered.
+  if (!FFileSaved && !FFileName.empty()) Save();
+}
+
+void TDIniFile::EnsureLoaded() {
+  if (!FInMemory) LoadFromFile("");
+}
+
+int32_t TDIniFile::SectionCount() {
+  EnsureLoaded();
+  return int32_t(FSections.size());
+}
+
+const TIniSection& TDIniFile::Section(int32_t Index) {
+  EnsureLoaded();
+  return FSections.at(size_t(Index));
+}
+
+bool TDIniFile::LoadFromFile(const std::string& Name) {
+  if (!Name.empty()) FFileName = Name;
+  if (!FileExists(FFileName)) {
+    FInMemory = true;
+    FFileSaved = true;
+    return true;
+  }
+  FFileSaved = true;
+  std::u16string Text;
+  if (!ReadStringFromFile(FFileName, Text)) return false;
+  AddText(Utf16ToUtf8(Text));
+  FInMemory = true;
+  return true;
+}
+
+void TDIniFile::AddText(const std::string& Text) {
+  size_t Start = 0;
+  while (Start < Text.size()) {
+    size_t End = Text.find_first_of("\r\n", Start);
+    if (End == std::string::npos) End = Text.size();
+    const std::string Line = Text.substr(Start, End - Start);
+    Start = End + (Text.compare(End, 2, "\r\n") == 0 ? 2 : 1);
+    if (Line.empty()) continue;
+    if (Line[0] == '[') {
+      std::string Name = Line.substr(1);
+      if (!Name.empty() && Name.back() == ']') Name.pop_back();
+      FSections.push_back({Name, {}});
+    } else if (!FSections.empty()) {
+      const size_t Equals = Line.find('=');
+      if (Equals == std::string::npos)
+        FSections.back().Keys.push_back({Line, ""});
+      else
+        FSections.back().Keys.push_back({Line.substr(0, Equals), Line.substr(Equals + 1)});
+    }
+  }
+}
+
+std::string TDIniFile::FileText() {
+  EnsureLoaded();
+  std::string Text = "\r\n";
+  for (size_t I = 0; I < FSections.size(); ++I) {
+    if (I > 0) Text += "\r\n";
+    Text += "[" + FSections[I].Name + "]\r\n";
+    for (const TStringPair& Key : FSections[I].Keys) Text += Key.Name + "=" + Key.Value + "\r\n";
+  }
+  return Text;
+}
+
+bool TDIniFile::SaveToFile(const std::string& Name) {
+  EnsureLoaded();
+  if (!Name.empty()) FFileName = Name;
+  FFileSaved = WriteStringToFile(FFileName, Utf8ToUtf16(FileText()), false, fcUTF8);
+  return FFileSaved;
+}
+
+void TDIniFile::RWAll(bool Save) {
+  if (!Save) {
+    FreeData();
+    FInMemory = false;
+  }
+  // A copy: a handler may register or unregister others.
+  const std::vector<TRWHandler> Handlers = RWList;
+  for (const TRWHandler& Handler : Handlers) Handler(Save);
+  if (Save) this->Save();
+}
+
+void TDIniFile::FreeData() {
+  FSections.clear();
+  FInMemory = true;
+  FFileSaved = false;
+}
+
+void TDIniFile::AddSection(const std::string& Name) {
+  EnsureLoaded();
+  FSections.push_back({Name, {}});
+}
+
+void TDIniFile::EmptySection(const std::string& Name) {
+  if (const int32_t I = GetSectionIndex(Name); I >= 0) FSections[size_t(I)].Keys.clear();
+}
+
+void TDIniFile::DeleteSection(const std::string& Name) {
+  if (const int32_t I = GetSectionIndex(Name); I >= 0) FSections.erase(FSections.begin() + I);
+}
+
+void TDIniFile::AddValue(int32_t SectionIndex, const std::string& Key) {
+  EnsureLoaded();
+  FSections.at(size_t(SectionIndex)).Keys.push_back({Key, ""});
+}
+
+void TDIniFile::DeleteValue(const std::string& Section, const std::string& Key) {
+  const int32_t S = GetSectionIndex(Section);
+  if (const int32_t K = GetValueIndex(S, Key); K >= 0) {
+    TKeys& Keys = FSections[size_t(S)].Keys;
+    Keys.erase(Keys.begin() + K);
+  }
+}
+
+int32_t TDIniFile::GetSectionIndex(const std::string& Name) {
+  EnsureLoaded();
+  for (size_t I = 0; I < FSections.size(); ++I)
+    if (FSections[I].Name == Name) return int32_t(I);
+  return -1;
+}
+
+std::string TDIniFile::GetSectionName(int32_t Index) {
+  EnsureLoaded();
+  if (Index < 0 || size_t(Index) >= FSections.size()) return "";
+  return FSections[size_t(Index)].Name;
+}
+
+int32_t TDIniFile::GetValueIndex(int32_t SectionIndex, const std::string& Key) {
+  EnsureLoaded();
+  if (SectionIndex < 0 || size_t(SectionIndex) >= FSections.size()) return -1;
+  const TKeys& Keys = FSections[size_t(SectionIndex)].Keys;
+  for (size_t I = 0; I < Keys.size(); ++I)
+    if (Keys[I].Name == Key) return int32_t(I);
+  return -1;
+}
+
+std::string TDIniFile::GetKeyValue(int32_t SectionIndex, int32_t KeyIndex) {
+  EnsureLoaded();
+  return FSections.at(size_t(SectionIndex)).Keys.at(size_t(KeyIndex)).Value;
+}
+
+bool TDIniFile::SectionExists(const std::string& Name) { return GetSectionIndex(Name) >= 0; }
+
+bool TDIniFile::ValueExists(const std::string& Section, const std::string& Key) {
+  return GetValueIndex(GetSectionIndex(Section), Key) >= 0;
+}
+
+bool TDIniFile::FindValue(const std::string& Section, const std::string& Key, std::string& Value) {
+  const int32_t S = GetSectionIndex(Section);
+  const int32_t K = GetValueIndex(S, Key);
+  if (K < 0) return false;
+  Value = FSections[size_t(S)].Keys[size_t(K)].Value;
+  return true;
+}
+
+std::string TDIniFile::ReadString(const std::string& Section, const std::string& Key, const std::string& Default) {
+  std::string Value;
+  return FindValue(Section, Key, Value) ? Value : Default;
+}
+
+void TDIniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
+  int32_t S = GetSectionIndex(Section);
+  if (S < 0) {
+    AddSection(Section);
+    S = int32_t(FSections.size()) - 1;
+  }
+  int32_t K = GetValueIndex(S, Key);
+  if (K < 0) {
+    AddValue(S, Key);
+    K = FSections[size_t(S)].KeyCount() - 1;
+  }
+  FSections[size_t(S)].Keys[size_t(K)].Value = Value;
+  FFileSaved = false;
+}
+
+void TDIniFile::ReadSection(const std::string& Section, std::vector<std::string>& Items) {
+  Items.clear();
+  if (const int32_t S = GetSectionIndex(Section); S >= 0)
+    for (const TStringPair& Key : FSections[size_t(S)].Keys) Items.push_back(Key.Name + "=" + Key.Value);
+}
+
+bool TDIniFile::ReadBool(const std::string& Section, const std::string& Key, bool Default) {
+  return ReadNum(Section, Key, int32_t(Default ? 1 : 0)) != 0;
+}
+
+void TDIniFile::WriteBool(const std::string& Section, const std::string& Key, bool Value) {
+  WriteString(Section, Key, Value ? "1" : "0");
+}
+
+int32_t TDIniFile::ReadNum(const std::string& Section, const std::string& Key, int32_t Default) {
+  std::string Text;
+  if (!FindValue(Section, Key, Text) || Text.empty()) return Default;
+  return int32_t(LenientInt64FromText(Text, INT32_MIN, INT32_MAX));
+}
+
+int64_t TDIniFile::ReadNum(const std::string& Section, const std::string& Key, int64_t Default) {
+  std::string Text;
+  if (!FindValue(Section, Key, Text) || Text.empty()) return Default;
+  return LenientInt64FromText(Text, INT64_MIN, INT64_MAX);
+}
+
+long double TDIniFile::ReadNum(const std::string& Section, const std::string& Key, long double Default) {
+  return NumberFromText(ReadString(Section, Key, ""), false, nullptr, -1.1e4932L, Default, 1.1e4932L);
+}
+
+void TDIniFile::WriteNum(const std::string& Section, const std::string& Key, int32_t Value) {
+  WriteString(Section, Key, std::to_string(Value));
+}
+
+void TDIniFile::WriteNum(const std::string& Section, const std::string& Key, int64_t Value) {
+  WriteString(Section, Key, std::to_string(Value));
+}
+
+void TDIniFile::WriteNum(const std::string& Section, const std::string& Key, long double Value) {
+  WriteString(Section, Key, FormatReal(0, Value));
+}
+
+double TDIniFile::ReadDate(const std::string& Section, const std::string& Name, double Default) {
+  std::string Text;
+  if (!FindValue(Section, Name, Text) || Text.empty()) return Default;
+  return DateFromText(Text, ifIO);
+}
+
+void TDIniFile::WriteDate(const std::string& Section, const std::string& Name, double Value) {
+  WriteString(Section, Name, IniDateText(Value));
+}
+
+double TDIniFile::ReadTime(const std::string& Section, const std::string& Name, double Default) {
+  std::string Text;
+  if (!FindValue(Section, Name, Text) || Text.empty()) return Default;
+  return TimeFromText(Text, ifIO);
+}
+
+void TDIniFile::WriteTime(const std::string& Section, const std::string& Name, double Value) {
+  WriteString(Section, Name, IniTimeText(Value));
+}
+
+double TDIniFile::ReadDateTime(const std::string& Section, const std::string& Name, double Default) {
+  std::string Text;
+  if (!FindValue(Section, Name, Text)) return 0;
+  if (Text.empty()) return Default;
+  return DateTimeFromText(Text, ifIO);
+}
+
+void TDIniFile::WriteDateTime(const std::string& Section, const std::string& Name, double Value) {
+  WriteString(Section, Name, IniDateTimeText(Value));
+}

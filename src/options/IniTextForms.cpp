@@ -1,0 +1,53 @@
+#include "options/IniTextForms.h"
+
+#include <cmath>
+
+#include "numeric/OutputFormat.h"
+
+int64_t LenientInt64FromText(std::string_view Text, int64_t MinVal, int64_t MaxVal) {
+  std::string Plain;
+  for (char C : Text)
+    if (C != ',') Plain += C;
+  size_t I = 0;
+  while (I < Plain.size() && (Plain[I] == ' ' || Plain[I] == '\t')) ++I;
+  bool Negative = false;
+  for (; I < Plain.size() && (Plain[I] == '+' || Plain[I] == '-'); ++I)
+    if (Plain[I] == '-') Negative = !Negative;
+  // Accumulated as a magnitude that stops growing beyond the range.
+  const uint64_t Limit = Negative ? uint64_t(-(MinVal + 1)) + 1 : uint64_t(MaxVal);
+  uint64_t Magnitude = 0;
+  for (; I < Plain.size() && Plain[I] >= '0' && Plain[I] <= '9'; ++I) {
+    const unsigned Digit = unsigned(Plain[I] - '0');
+    Magnitude = Magnitude > (Limit - Digit) / 10 ? Limit : Magnitude * 10 + Digit;
+  }
+  if (!Negative) return int64_t(Magnitude);
+  return Magnitude == 0 ? 0 : -int64_t(Magnitude - 1) - 1;
+}
+
+std::string IniDateText(double Date) {
+  if (Date == 0) return "";
+  int Year, Month, Day;
+  DecodeDate(std::trunc(Date), Year, Month, Day);
+  return FormatIsoDate(uint16_t(Year), uint16_t(Month), uint16_t(Day));
+}
+
+std::string IniTimeText(double Time) {
+  double Fraction = std::fabs(Time - std::trunc(Time));
+  int64_t Ms = std::llround(Fraction * 86400000.0);
+  if (Ms >= 86400000) Ms = 86399999;
+  char Buffer[32];
+  snprintf(Buffer, sizeof Buffer, "%02d:%02d:%02d", int(Ms / 3600000), int(Ms / 60000 % 60), int(Ms / 1000 % 60));
+  std::string Text = Buffer;
+  if (const int Milli = int(Ms % 1000); Milli != 0) {
+    snprintf(Buffer, sizeof Buffer, ".%03d", Milli);
+    std::string Part = Buffer;
+    while (Part.back() == '0') Part.pop_back();
+    Text += Part;
+  }
+  return Text;
+}
+
+std::string IniDateTimeText(double DateTime) {
+  if (DateTime == 0) return "";
+  return IniDateText(DateTime) + " " + IniTimeText(DateTime);
+}

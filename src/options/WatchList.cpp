@@ -1,0 +1,75 @@
+#include "options/WatchList.h"
+
+#include <sys/stat.h>
+
+#include <exception>
+
+namespace {
+std::vector<TWatchedFile> Watched;
+int CheckDepth = 0;  // 0 idle, 1 a check runs, 2 one more check is due afterwards
+}  // namespace
+
+std::function<TReloadAnswer(const std::string&)> AskReload = [](const std::string&) { return raNo; };
+std::function<std::string(int64_t)> FormatWriteTime = [](int64_t Time) { return std::to_string(Time); };
+std::function<void(const std::string&)> ReportReloadError = [](const std::string&) {};
+
+int64_t FileWriteTime(const std::string& Name) {
+  struct stat Info;
+  if (stat(Name.c_str(), &Info) != 0) return 0;
+  return int64_t(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
+}
+
+void WatchFile(const std::string& Name, TFileChangeEvent OnChangeEx) {
+  Watched.push_back({FileWriteTime(Name), Name, false, std::move(OnChangeEx)});
+}
+
+void UnwatchFile(const std::string& Name) {
+  for (auto It = Watched.begin(); It != Watched.end(); ++It)
+    if (It->FileName == Name) {
+      Watched.erase(It);
+      return;
+    }
+}
+
+const std::vector<TWatchedFile>& WatchedFiles() { return Watched; }
+
+static void CheckOnce() {
+  bool YesToAll = false;
+  // By index: a reload handler may change the list.
+  for (size_t I = 0; I < Watched.size(); ++I) {
+    const int64_t Now = FileWriteTime(Watched[I].FileName);
+    if (Now == 0) continue;
+    if (Watched[I].LastWriteTime == 0) {
+      Watched[I].LastWriteTime = Now;
+      continue;
+    }
+    if (Now == Watched[I].LastWriteTime) continue;
+    Watched[I].LastWriteTime = Now;
+    const std::string Name = Watched[I].FileName;
+    const TFileChangeEvent Handler = Watched[I].OnChangeEx;
+    if (!YesToAll) {
+      const TReloadAnswer Answer =
+          AskReload(Name + "\nhas been modified " + FormatWriteTime(Now) + " outside of the application\nReload it?");
+      if (Answer == raNoToAll) return;
+      if (Answer == raNo) continue;
+      YesToAll = Answer == raYesToAll;
+    }
+    try {
+      if (Handler) Handler(Name);
+    } catch (const std::exception& Error) {
+      ReportReloadError(Error.what());
+    }
+  }
+}
+
+void CheckWatchedFiles() {
+  if (CheckDepth > 0) {
+    CheckDepth = 2;
+    return;
+  }
+  do {
+    CheckDepth = 1;
+    CheckOnce();
+  } while (CheckDepth == 2);
+  CheckDepth = 0;
+}

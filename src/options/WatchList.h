@@ -1,0 +1,36 @@
+#pragma once
+// Files of the program that other programs may change while it runs. The window layer runs
+// CheckWatchedFiles when the program is activated; the question to the user is a seam.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using TFileChangeEvent = std::function<void(const std::string& FileName)>;
+
+struct TWatchedFile {
+  int64_t LastWriteTime = 0;  // nanoseconds since the epoch; 0 when the file did not exist
+  std::string FileName;
+  bool Changed = false;
+  TFileChangeEvent OnChangeEx;
+};
+
+enum TReloadAnswer { raYes, raYesToAll, raNo, raNoToAll };
+
+// The file's last-write time, 0 when it does not exist.
+int64_t FileWriteTime(const std::string& Name);
+void WatchFile(const std::string& Name, TFileChangeEvent OnChangeEx);
+// Removes the first entry of that name.
+void UnwatchFile(const std::string& Name);
+const std::vector<TWatchedFile>& WatchedFiles();
+
+// Asks whether a changed file is to be reloaded; Text is the question. Closing counts as No.
+extern std::function<TReloadAnswer(const std::string& Text)> AskReload;
+// Formats a last-write time for the question in the user's form.
+extern std::function<std::string(int64_t WriteTime)> FormatWriteTime;
+// Reports an error that a reload handler raised.
+extern std::function<void(const std::string& Message)> ReportReloadError;
+
+// Goes through the list once; an activation during a check makes it run once more afterwards.
+void CheckWatchedFiles();

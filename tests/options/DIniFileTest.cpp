@@ -1,0 +1,250 @@
+// The options file: its format byte for byte, the model's order and duplicates, lazy loading,
+// saving only changed content, and the typed values with their lenient readers.
+
+#include "options/DIniFile.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/FileFixture.h"
+#include "numeric/DParser.h"
+#include "numeric/OutputFormat.h"
+
+namespace {
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+class DIniFileTest : public FileFixture {
+protected:
+  std::string Name() const { return Root + "home/Lintavo.ini"; }
+  // A file of the given content, and an options object on it.
+  TDIniFile& Given(const std::string& Content) {
+    Put(Name(), Content);
+    Ini = std::make_unique<TDIniFile>(Name());
+    return *Ini;
+  }
+  static int64_t WriteTime(const std::string& File) {
+    struct stat Info{};
+    stat(File.c_str(), &Info);
+    return int64_t(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
+  }
+  std::unique_ptr<TDIniFile> Ini;
+};
+
+TEST_F(DIniFileTest, SavedModelIsExactlyTheDocumentedLines) {
+  TDIniFile File(Name());
+  File.WriteNum("A", "x", int32_t(1));
+  File.WriteString("A", "y", "");
+  File.WriteNum("B", "z", int32_t(2));
+  ASSERT_TRUE(File.Save());
+  EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nx=1\r\ny=\r\n\r\n[B]\r\nz=2\r\n");
+  EXPECT_TRUE(File.FileSaved());
+}
+
+TEST_F(DIniFileTest, EmptyModelIsOneLineEnd) {
+  TDIniFile File(Name());
+  ASSERT_TRUE(File.Save());
+  EXPECT_EQ(Read(Name()), Bom + "\r\n");
+}
+
+TEST_F(DIniFileTest, WrittenFileRoundTripsByteForByte) {
+  const std::string Content =
+      Bom + "\r\n[Main]\r\nKey = Value \r\n;comment=1\r\n lead=x\r\nnoequals=\r\na=b=c\r\n\r\n[main]\r\n"
+            "K=\xC3\xA4\xE2\x82\xAC\r\n\r\n[Main]\r\nKey=second\r\n";
+  TDIniFile& File = Given(Content);
+  EXPECT_EQ(File.ReadString("Main", "Key ", "-"), " Value ");
+  EXPECT_EQ(File.ReadString("Main", "noequals", "-"), "");
+  EXPECT_EQ(File.ReadString("Main", "a", "-"), "b=c");
+  EXPECT_EQ(File.ReadString("main", "K", "-"), "\xC3\xA4\xE2\x82\xAC");
+  EXPECT_EQ(File.ReadString("Main", "Key", "-"), "-") << "names are never trimmed";
+  File.WriteString("Main", "Key ", " Value ");  // an equal value still counts as a change
+  ASSERT_TRUE(File.Save());
+  EXPECT_EQ(Read(Name()), Content);
+}
+
+TEST_F(DIniFileTest, ReadingAcceptsEveryLineEndAndMendsTheFormat) {
+  TDIniFile& File = Given("before=1\n[A\rx=1\n\n\r\n[B]\r\ny=2\r\nbare");
+  EXPECT_EQ(File.SectionCount(), 2);
+  EXPECT_EQ(File.GetSectionName(0), "A");
+  EXPECT_EQ(File.ReadString("A", "x", ""), "1");
+  EXPECT_FALSE(File.ValueExists("A", "before")) << "lines before the first section are dropped";
+  ASSERT_TRUE(File.Save());
+  EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\nbare=\r\n");
+}
+
+TEST_F(DIniFileTest, FileWithoutByteOrderMarkIsReadAsLatin1) {
+  TDIniFile& File = Given("[A]\r\nx=\xE4\r\n");
+  EXPECT_EQ(File.ReadString("A", "x", ""), "\xC3\xA4");
+}
+
+TEST_F(DIniFileTest, DuplicatesAreKeptLookupsFindTheFirst) {
+  TDIniFile& File = Given("[A]\r\nx=1\r\nx=2\r\n[A]\r\nx=3\r\n");
+  EXPECT_EQ(File.ReadString("A", "x", ""), "1");
+  File.WriteString("A", "x", "9");
+  File.DeleteSection("A");
+  EXPECT_EQ(File.ReadString("A", "x", ""), "3") << "the second section moved up";
+  File.AddSection("A");
+  File.DeleteValue("A", "x");
+  ASSERT_TRUE(File.Save());
+  EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\n\r\n[A]\r\n");
+  std::vector<std::string> Items{"stale"};
+  File.ReadSection("missing", Items);
+  EXPECT_TRUE(Items.empty());
+}
+
+TEST_F(DIniFileTest, NewSectionsAndKeysGoToTheEndInOrder) {
+  TDIniFile& File = Given("[B]\r\nk=1\r\n");
+  File.WriteString("A", "z", "1");
+  File.WriteString("B", "a", "2");
+  File.WriteString("A", "y", "3");
+  std::vector<std::string> Items;
+  File.ReadSection("B", Items);
+  EXPECT_EQ(Items, (std::vector<std::string>{"k=1", "a=2"}));
+  File.EmptySection("B");
+  EXPECT_EQ(File.FileText(), "\r\n[B]\r\n\r\n[A]\r\nz=1\r\ny=3\r\n");
+}
+
+TEST_F(DIniFileTest, FileIsReadOnFirstUseNotAtCreation) {
+  TDIniFile File(Name());
+  Put(Name(), "[A]\r\nx=late\r\n");
+  EXPECT_TRUE(File.FileSaved());
+  EXPECT_EQ(File.ReadString("A", "x", ""), "late");
+}
+
+TEST_F(DIniFileTest, UnchangedSaveLeavesTheFileUntouched) {
+  TDIniFile& File = Given(Bom + "\r\n[A]\r\nx=1\r\n");
+  File.WriteString("A", "x", "1");
+  const int64_t Before = WriteTime(Name());
+  struct timespec Times[2] = {{0, UTIME_OMIT}, {1000, 0}};  // an old time that a rewrite would change
+  utimensat(AT_FDCWD, Name().c_str(), Times, 0);
+  ASSERT_NE(WriteTime(Name()), Before);
+  ASSERT_TRUE(File.Save());
+  ASSERT_TRUE(File.Save());
+  EXPECT_EQ(WriteTime(Name()), int64_t(1000) * 1000000000);
+  File.WriteString("A", "x", "2");
+  ASSERT_TRUE(File.Save());
+  EXPECT_NE(WriteTime(Name()), int64_t(1000) * 1000000000);
+}
+
+TEST_F(DIniFileTest, DestroySavesOnlyAChangedModel) {
+  {
+    TDIniFile File(Name());
+    File.ReadString("A", "x", "");
+  }
+  EXPECT_FALSE(FileExists(Name())) << "nothing changed, nothing written";
+  {
+    TDIniFile File(Name());
+    File.WriteBool("A", "x", true);
+  }
+  EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nx=1\r\n");
+}
+
+TEST_F(DIniFileTest, UnreadableFileIsTriedAgainOnTheNextAccess) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  Put(Name(), "[A]\r\nx=1\r\n");
+  chmod(Name().c_str(), 0);
+  TDIniFile File(Name());
+  EXPECT_EQ(File.ReadString("A", "x", "d"), "d");
+  EXPECT_FALSE(Messages().empty()) << "the failure is reported";
+  chmod(Name().c_str(), 0600);
+  EXPECT_EQ(File.ReadString("A", "x", "d"), "1");
+}
+
+TEST_F(DIniFileTest, ChangingTheFileNameReloadsEveryHandler) {
+  Put(Name(), "[A]\r\nx=1\r\n");
+  Put(Root + "home/Other.ini", "[A]\r\nx=2\r\n");
+  TDIniFile File(Name());
+  std::vector<std::string> Seen;
+  File.RWList.push_back([&](bool Save) { Seen.push_back((Save ? "save " : "load ") + File.ReadString("A", "x", "")); });
+  File.RWList.push_back([&](bool Save) { Seen.push_back(Save ? "save2" : "load2"); });
+  File.SetFileName(Root + "home/Other.ini");
+  EXPECT_EQ(Seen, (std::vector<std::string>{"load 2", "load2"}));
+  File.RWAll(true);
+  EXPECT_EQ(Seen.size(), 4u);
+  EXPECT_EQ(Seen[2], "save 2");
+}
+
+TEST_F(DIniFileTest, ReadStringOfAnEmptyValueIsEmptyNotTheDefault) {
+  TDIniFile& File = Given("[A]\r\nx=\r\n");
+  EXPECT_EQ(File.ReadString("A", "x", "d"), "");
+  EXPECT_EQ(File.ReadString("A", "y", "d"), "d");
+}
+
+TEST_F(DIniFileTest, IntegersAreReadLeniently) {
+  TDIniFile& File = Given("[N]\r\na=1,000\r\nb=12abc\r\nc=abc\r\nd=--5\r\ne=  -+-7\r\nf=\r\n"
+                          "g=99999999999\r\nh=-99999999999\r\ni=-9223372036854775808\r\nj=99999999999999999999\r\n");
+  const struct {
+    const char* Key;
+    int32_t Expected;
+  } Cases[] = {{"a", 1000}, {"b", 12}, {"c", 0}, {"d", 5}, {"e", 7}, {"f", 42}, {"missing", 42},
+               {"g", INT32_MAX}, {"h", INT32_MIN}};
+  for (const auto& Case : Cases) EXPECT_EQ(File.ReadNum("N", Case.Key, int32_t(42)), Case.Expected) << Case.Key;
+  EXPECT_EQ(File.ReadNum("N", "g", int64_t(0)), 99999999999);
+  EXPECT_EQ(File.ReadNum("N", "i", int64_t(0)), INT64_MIN);
+  EXPECT_EQ(File.ReadNum("N", "j", int64_t(0)), INT64_MAX);
+  File.WriteNum("N", "k", int64_t(-1234567890123));
+  File.WriteNum("N", "l", int32_t(-5));
+  EXPECT_EQ(File.ReadString("N", "k", ""), "-1234567890123");
+  EXPECT_EQ(File.ReadString("N", "l", ""), "-5");
+}
+
+TEST_F(DIniFileTest, BooleansAreNumbers) {
+  TDIniFile& File = Given("[B]\r\nword=True\r\ntwo=2\r\nzero=0\r\n");
+  EXPECT_FALSE(File.ReadBool("B", "word", true));
+  EXPECT_TRUE(File.ReadBool("B", "two", false));
+  EXPECT_FALSE(File.ReadBool("B", "zero", true));
+  EXPECT_TRUE(File.ReadBool("B", "missing", true));
+  File.WriteBool("B", "w", false);
+  EXPECT_EQ(File.ReadString("B", "w", ""), "0");
+}
+
+TEST_F(DIniFileTest, ExtendedNumbersGoThroughNumberEntry) {
+  TDIniFile& File = Given("[X]\r\nexpr=2*3+0.5\r\nempty=\r\nbad=1+\r\n");
+  EXPECT_EQ(File.ReadNum("X", "expr", 0.0L), 6.5L);
+  EXPECT_EQ(File.ReadNum("X", "empty", 1.25L), 1.25L);
+  EXPECT_EQ(File.ReadNum("X", "missing", 1.25L), 1.25L);
+  EXPECT_THROW(File.ReadNum("X", "bad", 0.0L), EConvertError);
+  for (long double Value : {-0.25L, 1.5L, 1e-7L, 123456.0L}) {
+    File.WriteNum("X", "v", Value);
+    EXPECT_EQ(File.ReadNum("X", "v", 0.0L), Value) << File.ReadString("X", "v", "");
+  }
+  File.WriteNum("X", "v", 1.5L);
+  EXPECT_EQ(File.ReadString("X", "v", ""), "1.5");
+}
+
+TEST_F(DIniFileTest, DatesAndTimesHaveFixedForms) {
+  TDIniFile File(Name());
+  const double Date = EncodeDate(2010, 12, 24);
+  const double Time = (13 * 3600 + 5 * 60 + 9 + 0.25) / 86400.0;
+  File.WriteDate("T", "d", Date);
+  File.WriteTime("T", "t", Time);
+  File.WriteTime("T", "whole", 0.5);
+  File.WriteDateTime("T", "dt", Date + Time);
+  File.WriteDate("T", "zero", 0);
+  File.WriteDateTime("T", "dtzero", 0);
+  EXPECT_EQ(File.ReadString("T", "d", ""), "2010-12-24");
+  EXPECT_EQ(File.ReadString("T", "t", ""), "13:05:09.25");
+  EXPECT_EQ(File.ReadString("T", "whole", ""), "12:00:00");
+  EXPECT_EQ(File.ReadString("T", "dt", ""), "2010-12-24 13:05:09.25");
+  EXPECT_EQ(File.ReadString("T", "zero", "-"), "");
+  EXPECT_EQ(File.ReadDate("T", "d", 0), Date);
+  EXPECT_NEAR(File.ReadTime("T", "t", 0), Time, 1e-9);
+  EXPECT_NEAR(File.ReadDateTime("T", "dt", 0), Date + Time, 1e-9);
+  EXPECT_EQ(File.ReadDate("T", "zero", 7), 7);
+  EXPECT_EQ(File.ReadDateTime("T", "missing", 7), 0) << "a missing date-time reads as 0";
+  EXPECT_EQ(File.ReadDateTime("T", "dtzero", 7), 7) << "one stored empty reads as the default";
+}
+
+TEST_F(DIniFileTest, ImpossibleDateIsReportedAndReadsAsZero) {
+  TDIniFile& File = Given("[T]\r\nd=2010-02-30\r\n");
+  EXPECT_EQ(File.ReadDate("T", "d", 5), 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Invalid date '2010-02-30'.");
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The watch list: outside changes are offered once, re-entry runs the check once more, and the
+// options file's own periodic saves are not taken for outside changes.
+
+#include "options/WatchList.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/FileFixture.h"
+#include "options/DIniFile.h"
+
+namespace {
+
+class WatchListTest : public FileFixture {
+protected:
+  WatchListTest() {
+    AskReload = [this](const std::string& Text) {
+      Questions.push_back(Text);
+      if (OnQuestion) OnQuestion();
+      return Answers.empty() ? raNo : Answers[(Questions.size() - 1) % Answers.size()];
+    };
+    FormatWriteTime = [](int64_t) { return std::string("TIME"); };
+  }
+  ~WatchListTest() override {
+    while (!WatchedFiles().empty()) UnwatchFile(WatchedFiles().front().FileName);
+    AskReload = [](const std::string&) { return raNo; };
+  }
+  std::string File(const char* Name) const { return Root + "home/" + Name; }
+  // Gives the file a new last-write time, as another program writing it would.
+  static void Touch(const std::string& Name, long Seconds) {
+    struct timespec Times[2] = {{0, UTIME_OMIT}, {Seconds, 0}};
+    utimensat(AT_FDCWD, Name.c_str(), Times, 0);
+  }
+  void WatchCounting(const std::string& Name) {
+    WatchFile(Name, [this](const std::string& Changed) { Reloaded.push_back(Changed); });
+  }
+
+  std::vector<std::string> Questions, Reloaded;
+  std::vector<TReloadAnswer> Answers;
+  std::function<void()> OnQuestion;
+};
+
+TEST_F(WatchListTest, OutsideChangeIsAskedOnceAndReloadedOnYes) {
+  Put(File("a.ini"), "x");
+  WatchCounting(File("a.ini"));
+  CheckWatchedFiles();
+  EXPECT_TRUE(Questions.empty());
+  Touch(File("a.ini"), 1000);
+  Answers = {raYes};
+  CheckWatchedFiles();
+  CheckWatchedFiles();
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Questions[0], File("a.ini") + "\nhas been modified TIME outside of the application\nReload it?");
+  EXPECT_EQ(Reloaded, std::vector<std::string>{File("a.ini")});
+}
+
+TEST_F(WatchListTest, AnswersToAllApplyToTheRestOfOneCheck) {
+  for (const char* Name : {"a", "b", "c"}) {
+    Put(File(Name), "x");
+    WatchCounting(File(Name));
+    Touch(File(Name), 1000);
+  }
+  WatchCounting(File("missing"));
+  Answers = {raYesToAll};
+  CheckWatchedFiles();
+  EXPECT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Reloaded.size(), 3u);
+  for (const char* Name : {"a", "b", "c"}) Touch(File(Name), 2000);
+  Answers = {raNoToAll};
+  CheckWatchedFiles();
+  EXPECT_EQ(Questions.size(), 2u);
+  EXPECT_EQ(Reloaded.size(), 3u);
+}
+
+TEST_F(WatchListTest, FileWithoutATimeIsTakenAsItIsFirst) {
+  WatchCounting(File("late"));
+  Put(File("late"), "x");
+  CheckWatchedFiles();
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_NE(WatchedFiles()[0].LastWriteTime, 0);
+}
+
+TEST_F(WatchListTest, ActivationDuringTheQuestionRunsTheCheckOnceMore) {
+  Put(File("a"), "x");
+  WatchCounting(File("a"));
+  Touch(File("a"), 1000);
+  int Activations = 0;
+  OnQuestion = [&] {
+    if (Activations++ == 0) {
+      Touch(File("a"), 2000);  // changed again while the question is shown
+      CheckWatchedFiles();
+      CheckWatchedFiles();
+    }
+  };
+  CheckWatchedFiles();
+  EXPECT_EQ(Questions.size(), 2u) << "one more check afterwards, not one per activation";
+}
+
+TEST_F(WatchListTest, ErrorOfAReloadIsReportedAndTheCheckGoesOn) {
+  std::vector<std::string> Errors;
+  ReportReloadError = [&](const std::string& Message) { Errors.push_back(Message); };
+  Put(File("a"), "x");
+  Put(File("b"), "x");
+  WatchFile(File("a"), [](const std::string&) { throw std::runtime_error("broken"); });
+  WatchCounting(File("b"));
+  Touch(File("a"), 1000);
+  Touch(File("b"), 1000);
+  Answers = {raYes};
+  CheckWatchedFiles();
+  EXPECT_EQ(Errors, std::vector<std::string>{"broken"});
+  EXPECT_EQ(Reloaded.size(), 1u);
+  ReportReloadError = [](const std::string&) {};
+}
+
+TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {
+  const std::string Name = File("Lintavo.ini");
+  TDIniFile Ini(Name);
+  EXPECT_EQ(Ini.SaveInterval(), 60000u);
+  int Stored = 0;
+  Ini.RWList.push_back([&](bool Save) {
+    if (Save) Ini.WriteNum("A", "n", int32_t(++Stored));
+  });
+  Ini.PeriodicSave();
+  ASSERT_EQ(WatchedFiles().size(), 1u);
+  Touch(Name, 1000);  // so that the next own write surely gets a new time
+  Ini.PeriodicSave();
+  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=2\r\n");
+  CheckWatchedFiles();
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_EQ(WatchedFiles().size(), 1u);
+
+  Put(Name, "[A]\r\nn=7\r\n");
+  Touch(Name, 3000);
+  Answers = {raYes};
+  int Loaded = 0;
+  Ini.RWList.push_back([&](bool Save) {
+    if (!Save) Loaded = Ini.ReadNum("A", "n", int32_t(0));
+  });
+  CheckWatchedFiles();
+  EXPECT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Loaded, 7) << "reloading lets every handler read the changed file";
+}
+
+}  // namespace
