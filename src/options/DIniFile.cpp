@@ -6,7 +6,6 @@
 #include "frame/Files.h"
 #include "numeric/DParser.h"
 #include "numeric/InputFormat.h"
-#include "numeric/OutputFormat.h"
 #include "numeric/Utf.h"
 #include "options/IniTextForms.h"
 
@@ -232,7 +231,7 @@ void TDIniFile::WriteNum(const std::string& Section, const std::string& Key, int
 }
 
 void TDIniFile::WriteNum(const std::string& Section, const std::string& Key, long double Value) {
-  WriteString(Section, Key, FormatReal(0, Value));
+  WriteString(Section, Key, IniNumberText(Value));
 }
 
 double TDIniFile::ReadDate(const std::string& Section, const std::string& Name, double Default) {

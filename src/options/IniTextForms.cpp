@@ -1,7 +1,9 @@
 #include "options/IniTextForms.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 
 int64_t LenientInt64FromText(std::string_view Text, int64_t MinVal, int64_t MaxVal) {
@@ -22,6 +24,18 @@ int64_t LenientInt64FromText(std::string_view Text, int64_t MinVal, int64_t MaxV
   }
   if (!Negative) return int64_t(Magnitude);
   return Magnitude == 0 ? 0 : -int64_t(Magnitude - 1) - 1;
+}
+
+std::string IniNumberText(long double Value) {
+  // The plain form holds at most 64 bits of scaled digits and drops what lies below about 1e-17.
+  const std::string Text = FormatReal(0, Value);
+  TParserMessages Messages;
+  if (Text != OutOf64BitRange &&
+      NumberFromText(std::string_view(Text), false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value)
+    return Text;
+  char Buffer[64];
+  snprintf(Buffer, sizeof Buffer, "%.21Lg", Value);
+  return Buffer;
 }
 
 std::string IniDateText(double Date) {

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <exception>
+
+#include "numeric/OutputFormat.h"
 
 namespace {
 std::vector<TWatchedFile> Watched;
@@ -10,7 +13,12 @@ int CheckDepth = 0;  // 0 idle, 1 a check runs, 2 one more check is due afterwar
 }  // namespace
 
 std::function<TReloadAnswer(const std::string&)> AskReload = [](const std::string&) { return raNo; };
-std::function<std::string(int64_t)> FormatWriteTime = [](int64_t Time) { return std::to_string(Time); };
+std::function<std::string(int64_t)> FormatWriteTime = [](int64_t Time) {
+  const time_t Seconds = time_t(Time / 1000000000);
+  std::tm Local{};
+  localtime_r(&Seconds, &Local);
+  return FormatDateTimeText(0, 2, EncodeDate(1970, 1, 1) + double(Seconds + Local.tm_gmtoff) / 86400.0);
+};
 std::function<void(const std::string&)> ReportReloadError = [](const std::string&) {};
 
 int64_t FileWriteTime(const std::string& Name) {

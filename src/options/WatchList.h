@@ -27,7 +27,7 @@ const std::vector<TWatchedFile>& WatchedFiles();
 
 // Asks whether a changed file is to be reloaded; Text is the question. Closing counts as No.
 extern std::function<TReloadAnswer(const std::string& Text)> AskReload;
-// Formats a last-write time for the question in the user's form.
+// Formats a last-write time for the question; the user's regional date and time form by default.
 extern std::function<std::string(int64_t WriteTime)> FormatWriteTime;
 // Reports an error that a reload handler raised.
 extern std::function<void(const std::string& Message)> ReportReloadError;

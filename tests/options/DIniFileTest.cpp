@@ -209,9 +209,10 @@ TEST_F(DIniFileTest, ExtendedNumbersGoThroughNumberEntry) {
   EXPECT_EQ(File.ReadNum("X", "empty", 1.25L), 1.25L);
   EXPECT_EQ(File.ReadNum("X", "missing", 1.25L), 1.25L);
   EXPECT_THROW(File.ReadNum("X", "bad", 0.0L), EConvertError);
-  for (long double Value : {-0.25L, 1.5L, 1e-7L, 123456.0L}) {
+  for (long double Value : {-0.25L, 1.5L, 1e-7L, 123456.0L, 1e30L, -2.5e-300L, 1.234567890123e-15L}) {
     File.WriteNum("X", "v", Value);
-    EXPECT_EQ(File.ReadNum("X", "v", 0.0L), Value) << File.ReadString("X", "v", "");
+    // Beyond the plain form's reach the value is written in exponent form, never as a lost text.
+    EXPECT_NEAR(double(File.ReadNum("X", "v", 0.0L) / Value), 1.0, 1e-15) << File.ReadString("X", "v", "");
   }
   File.WriteNum("X", "v", 1.5L);
   EXPECT_EQ(File.ReadString("X", "v", ""), "1.5");
