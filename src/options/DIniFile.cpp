@@ -172,6 +172,10 @@ bool TDIniFile::FindValue(const std::string& Section, const std::string& Key, st
   return true;
 }
 
+bool TDIniFile::StoredText(const std::string& Section, const std::string& Key, std::string& Text) {
+  return FindValue(Section, Key, Text) && !Text.empty();
+}
+
 std::string TDIniFile::ReadString(const std::string& Section, const std::string& Key, const std::string& Default) {
   std::string Value;
   return FindValue(Section, Key, Value) ? Value : Default;
@@ -208,14 +212,12 @@ void TDIniFile::WriteBool(const std::string& Section, const std::string& Key, bo
 
 int32_t TDIniFile::ReadNum(const std::string& Section, const std::string& Key, int32_t Default) {
   std::string Text;
-  if (!FindValue(Section, Key, Text) || Text.empty()) return Default;
-  return int32_t(LenientInt64FromText(Text, INT32_MIN, INT32_MAX));
+  return StoredText(Section, Key, Text) ? int32_t(LenientInt64FromText(Text, INT32_MIN, INT32_MAX)) : Default;
 }
 
 int64_t TDIniFile::ReadNum(const std::string& Section, const std::string& Key, int64_t Default) {
   std::string Text;
-  if (!FindValue(Section, Key, Text) || Text.empty()) return Default;
-  return LenientInt64FromText(Text, INT64_MIN, INT64_MAX);
+  return StoredText(Section, Key, Text) ? LenientInt64FromText(Text, INT64_MIN, INT64_MAX) : Default;
 }
 
 long double TDIniFile::ReadNum(const std::string& Section, const std::string& Key, long double Default) {
@@ -236,8 +238,7 @@ void TDIniFile::WriteNum(const std::string& Section, const std::string& Key, lon
 
 double TDIniFile::ReadDate(const std::string& Section, const std::string& Name, double Default) {
   std::string Text;
-  if (!FindValue(Section, Name, Text) || Text.empty()) return Default;
-  return DateFromText(Text, ifIO);
+  return StoredText(Section, Name, Text) ? DateFromText(Text, ifIO) : Default;
 }
 
 void TDIniFile::WriteDate(const std::string& Section, const std::string& Name, double Value) {
@@ -246,8 +247,7 @@ void TDIniFile::WriteDate(const std::string& Section, const std::string& Name, d
 
 double TDIniFile::ReadTime(const std::string& Section, const std::string& Name, double Default) {
   std::string Text;
-  if (!FindValue(Section, Name, Text) || Text.empty()) return Default;
-  return TimeFromText(Text, ifIO);
+  return StoredText(Section, Name, Text) ? TimeFromText(Text, ifIO) : Default;
 }
 
 void TDIniFile::WriteTime(const std::string& Section, const std::string& Name, double Value) {

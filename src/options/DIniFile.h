@@ -87,6 +87,8 @@ private:
   void EnsureLoaded();
   // The stored value, or false when the key is missing.
   bool FindValue(const std::string& Section, const std::string& Key, std::string& Value);
+  // The stored value, or false when the key is missing or its value empty.
+  bool StoredText(const std::string& Section, const std::string& Key, std::string& Text);
 
   bool FInMemory = false;
   bool FFileSaved = false;
