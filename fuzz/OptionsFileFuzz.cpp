@@ -1,0 +1,56 @@
+// Fuzz target: any bytes as the options file, read as the program reads it. No input may crash
+// or hang the reader; the text written from what was read must read back to the same text, and
+// every value must survive the typed readers (a refused extended number is a conversion error).
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "frame/Msg.h"
+#include "numeric/DParser.h"
+#include "numeric/Functions.h"
+#include "options/DIniFile.h"
+
+namespace {
+const std::string& InputFile() {
+  static const std::string Name = [] {
+    char Pattern[] = "/tmp/lintavo-fuzz-XXXXXX";
+    if (!mkdtemp(Pattern)) std::abort();
+    return std::string(Pattern) + "/Lintavo.ini";
+  }();
+  return Name;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static const bool Started = (RegisterStandardFunctions(), true);
+  if (!Started) return 0;
+  FILE* Out = std::fopen(InputFile().c_str(), "wb");
+  if (!Out || std::fwrite(Data, 1, Size, Out) != Size || std::fclose(Out) != 0) std::abort();
+  {
+    TDIniFile File(InputFile());
+    const std::string Text = File.FileText();
+    TDIniFile Copy("");
+    Copy.AddText(Text);
+    if (Copy.FileText() != Text) std::abort();
+    for (int32_t S = 0; S < File.SectionCount(); ++S)
+      for (const TStringPair& Key : File.Section(S).Keys) {
+        const std::string& Section = File.Section(S).Name;
+        File.ReadNum(Section, Key.Name, int32_t(0));
+        File.ReadNum(Section, Key.Name, int64_t(0));
+        File.ReadBool(Section, Key.Name, false);
+        File.ReadDateTime(Section, Key.Name, 0);
+        File.ReadTime(Section, Key.Name, 0);
+        try {
+          File.ReadNum(Section, Key.Name, 0.0L);
+        } catch (const EConvertError&) {
+        }
+      }
+    if (!File.FileSaved()) std::abort();  // reading never counts as a change
+  }
+  MessageHistory.clear();  // the reports of one input are not kept for the next
+  return 0;
+}
