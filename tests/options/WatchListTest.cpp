@@ -145,4 +145,16 @@ TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {
   EXPECT_EQ(Loaded, 7) << "reloading lets every handler read the changed file";
 }
 
+TEST_F(WatchListTest, PeriodicSaveWatchesTheFileAgainAfterAnError) {
+  TDIniFile Ini(File("Lintavo.ini"));
+  Ini.RWList.push_back([](bool Save) {
+    if (Save) throw std::runtime_error("store failed");
+  });
+  EXPECT_THROW(Ini.PeriodicSave(), std::runtime_error);
+  ASSERT_EQ(WatchedFiles().size(), 1u);
+  EXPECT_EQ(WatchedFiles()[0].FileName, File("Lintavo.ini"));
+  EXPECT_THROW(Ini.PeriodicSave(), std::runtime_error);
+  EXPECT_EQ(WatchedFiles().size(), 1u) << "taken off before every save, so never listed twice";
+}
+
 }  // namespace
