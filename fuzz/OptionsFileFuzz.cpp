@@ -2,36 +2,22 @@
 // or hang the reader; the text written from what was read must read back to the same text, and
 // every value must survive the typed readers (a refused extended number is a conversion error).
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzInputFile.h"
 #include "frame/Msg.h"
 #include "numeric/DParser.h"
 #include "numeric/Functions.h"
 #include "options/DIniFile.h"
 
-namespace {
-const std::string& InputFile() {
-  static const std::string Name = [] {
-    char Pattern[] = "/tmp/lintavo-fuzz-XXXXXX";
-    if (!mkdtemp(Pattern)) std::abort();
-    return std::string(Pattern) + "/Lintavo.ini";
-  }();
-  return Name;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Started = (RegisterStandardFunctions(), true);
   if (!Started) return 0;
-  FILE* Out = std::fopen(InputFile().c_str(), "wb");
-  if (!Out || std::fwrite(Data, 1, Size, Out) != Size || std::fclose(Out) != 0) std::abort();
+  const std::string& InputFile = WriteFuzzInput(Data, Size, "Lintavo.ini");
   {
-    TDIniFile File(InputFile());
+    TDIniFile File(InputFile);
     const std::string Text = File.FileText();
     TDIniFile Copy("");
     Copy.AddText(Text);

@@ -1,37 +1,23 @@
 // Fuzz target: any bytes as a probe recording file, opened as the program opens one. No input
 // may crash, hang, read beyond the file or claim records the file does not hold.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzInputFile.h"
 #include "frame/Msg.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
 #include "numeric/DParser.h"
 #include "numeric/Functions.h"
 
-namespace {
-const std::string& InputFile() {
-  static const std::string Name = [] {
-    char Pattern[] = "/tmp/lintavo-fuzz-XXXXXX";
-    if (!mkdtemp(Pattern)) std::abort();
-    return std::string(Pattern) + "/input.dat";
-  }();
-  return Name;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Started = (RegisterStandardFunctions(), true);
   if (!Started) return 0;
-  FILE* Out = std::fopen(InputFile().c_str(), "wb");
-  if (!Out || std::fwrite(Data, 1, Size, Out) != Size || std::fclose(Out) != 0) std::abort();
+  const std::string& InputFile = WriteFuzzInput(Data, Size, "input.dat");
   try {
-    LoadProbeFile(InputFile());
+    LoadProbeFile(InputFile);
   } catch (const EConvertError&) {
     if (ProbeRecordCount != 0) std::abort();  // a refused count leaves the store empty
   }
