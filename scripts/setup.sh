@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   locales
   sigrok-cli
+  ccache
 )
 
 missing_packages() {
@@ -39,9 +40,14 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends $missing
 }
 
+# ccache lets builds of several checkouts of the tree (and rebuilds after a clean) share their
+# compiled objects: paths are taken relative to the checkout.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+
 configure_and_build() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
   fi
   cmake --build "$BUILD_DIR"
 }
