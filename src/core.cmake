@@ -88,6 +88,7 @@ add_library(lintavo_options STATIC
   ${LINTAVO_SRC}/options/WatchList.cpp
   ${LINTAVO_SRC}/options/IniTextForms.cpp
   ${LINTAVO_SRC}/options/DIniFile.cpp
+  ${LINTAVO_SRC}/options/DIniFileRW.cpp
 )
 target_include_directories(lintavo_options PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_options PUBLIC lintavo_files lintavo_input_format lintavo_numeric)

@@ -94,8 +94,8 @@ void TDIniFile::RWAll(bool Save) {
     FInMemory = false;
   }
   // A copy: a handler may register or unregister others.
-  const std::vector<TRWHandler> Handlers = RWList;
-  for (const TRWHandler& Handler : Handlers) Handler(Save);
+  const std::vector<TRWOptions> Handlers = RWList;
+  for (const TRWOptions& Handler : Handlers) Handler.Call(Save);
   if (Save) this->Save();
 }
 

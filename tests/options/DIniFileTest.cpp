@@ -160,8 +160,8 @@ TEST_F(DIniFileTest, ChangingTheFileNameReloadsEveryHandler) {
   Put(Root + "home/Other.ini", "[A]\r\nx=2\r\n");
   TDIniFile File(Name());
   std::vector<std::string> Seen;
-  File.RWList.push_back([&](bool Save) { Seen.push_back((Save ? "save " : "load ") + File.ReadString("A", "x", "")); });
-  File.RWList.push_back([&](bool Save) { Seen.push_back(Save ? "save2" : "load2"); });
+  File.RWList.push_back({nullptr, [&](bool Save) { Seen.push_back((Save ? "save " : "load ") + File.ReadString("A", "x", "")); }});
+  File.RWList.push_back({nullptr, [&](bool Save) { Seen.push_back(Save ? "save2" : "load2"); }});
   File.SetFileName(Root + "home/Other.ini");
   EXPECT_EQ(Seen, (std::vector<std::string>{"load 2", "load2"}));
   File.RWAll(true);

@@ -121,9 +121,9 @@ TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {
   TDIniFile Ini(Name);
   EXPECT_EQ(Ini.SaveInterval(), 60000u);
   int Stored = 0;
-  Ini.RWList.push_back([&](bool Save) {
+  Ini.RWList.push_back({nullptr, [&](bool Save) {
     if (Save) Ini.WriteNum("A", "n", int32_t(++Stored));
-  });
+  }});
   Ini.PeriodicSave();
   ASSERT_EQ(WatchedFiles().size(), 1u);
   Touch(Name, 1000);  // so that the next own write surely gets a new time
@@ -137,9 +137,9 @@ TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {
   Touch(Name, 3000);
   Answers = {raYes};
   int Loaded = 0;
-  Ini.RWList.push_back([&](bool Save) {
+  Ini.RWList.push_back({nullptr, [&](bool Save) {
     if (!Save) Loaded = Ini.ReadNum("A", "n", int32_t(0));
-  });
+  }});
   CheckWatchedFiles();
   EXPECT_EQ(Questions.size(), 1u);
   EXPECT_EQ(Loaded, 7) << "reloading lets every handler read the changed file";
@@ -147,9 +147,9 @@ TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {
 
 TEST_F(WatchListTest, PeriodicSaveWatchesTheFileAgainAfterAnError) {
   TDIniFile Ini(File("Lintavo.ini"));
-  Ini.RWList.push_back([](bool Save) {
+  Ini.RWList.push_back({nullptr, [](bool Save) {
     if (Save) throw std::runtime_error("store failed");
-  });
+  }});
   EXPECT_THROW(Ini.PeriodicSave(), std::runtime_error);
   ASSERT_EQ(WatchedFiles().size(), 1u);
   EXPECT_EQ(WatchedFiles()[0].FileName, File("Lintavo.ini"));
