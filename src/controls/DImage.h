@@ -10,11 +10,14 @@
 #include <functional>
 
 #include "controls/DWinControl.h"
+#include "options/EnumInfo.h"
 
 class QAction;
 class QMenu;
+class TDIniFile;
 
 enum TDisplayMode { dmCustom, dmFitImage, dmFitWidth, dmFitHeight };
+inline const TEnumInfo DisplayModeInfo{"TDisplayMode", {"dmCustom", "dmFitImage", "dmFitWidth", "dmFitHeight"}};
 
 // The running mouse action; the values double as the regions under the mouse.
 enum TMouseAction {
@@ -39,6 +42,11 @@ public:
   static constexpr int WheelNotch = 120;  // the wheel turn of one notch
   // The zoom stays within these: the range of "Zoom To..." (thousandths, up to 256).
   static constexpr double ZoomMin = 0.001, ZoomMax = 256;
+
+  // Zoom, offsets, display mode and grid in the options file, in the section named after the
+  // parent and the control ("fProbe.DImage1"). A zoom that number entry refuses is reported and
+  // the zoom stays 1.
+  void Serialize(TDIniFile& Ini, bool Save);
 
   // Zoom and display
   double Zoom() const { return FZoom; }

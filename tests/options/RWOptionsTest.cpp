@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "frame/FileFixture.h"
-#include "frame/RecordingLog.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 #include "options/DIniFile.h"
@@ -224,7 +223,6 @@ TEST_F(RWOptionsTest, FileNameListsAreCountedAndNumbered) {
 }
 
 TEST_F(RWOptionsTest, RegisteringLoadsAtOnceAndUnregisteringStoresOnceMore) {
-  TRecordingLog Log;
   int Value = 0, OtherValue = 0;
   Ini.WriteNum("S", "v", int32_t(42));
   std::vector<std::string> Calls;
@@ -252,11 +250,13 @@ TEST_F(RWOptionsTest, RegisteringLoadsAtOnceAndUnregisteringStoresOnceMore) {
   EXPECT_TRUE(Stored) << "a handler never registered still stores";
   EXPECT_EQ(Ini.RWList.size(), 1u) << "and removes nothing";
 
-  ASSERT_EQ(Log.Lines.size(), 4u);
-  EXPECT_EQ(Log.Lines[0].first.rfind("RegisterRW ", 0), 0u);
-  EXPECT_EQ(Log.Lines[0].second, mlDebug);
-  EXPECT_EQ(Log.Lines[2].first, "UnregisterRW " + Log.Lines[0].first.substr(11)) << "the same number both ways";
-  EXPECT_NE(Log.Lines[0].first, Log.Lines[1].first);
+  std::vector<std::string> Lines;
+  for (const auto& [Line, Level] : Log.Lines)
+    if (Line.find("egisterRW ") != std::string::npos && Level == mlDebug) Lines.push_back(Line);
+  ASSERT_EQ(Lines.size(), 4u);
+  EXPECT_EQ(Lines[0].rfind("RegisterRW ", 0), 0u);
+  EXPECT_EQ(Lines[2], "UnregisterRW " + Lines[0].substr(11)) << "the same number both ways";
+  EXPECT_NE(Lines[0], Lines[1]);
 }
 
 }  // namespace
