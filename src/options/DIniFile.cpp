@@ -12,6 +12,9 @@
 TDIniFile::TDIniFile(const std::string& Name) {
   Open(Name);
   FFileSaved = true;
+  // Watched from the start, so that a change by another program in the first minute is offered
+  // too instead of being overwritten by the first periodic save.
+  Watch();
 }
 
 TDIniFile::~TDIniFile() {

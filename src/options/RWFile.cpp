@@ -13,13 +13,26 @@ bool TRWFile::Open(const std::string& Name) {
   return true;
 }
 
-TDFile::~TDFile() { UnwatchFile(FFileName); }
+TDFile::~TDFile() { Unwatch(); }
+
+void TDFile::Watch() {
+  Unwatch();
+  FWatchedName = FFileName;
+  FWatched = true;
+  WatchFile(FWatchedName, [this](const std::string& Name) { Reload(Name); });
+}
+
+void TDFile::Unwatch() {
+  if (FWatched) UnwatchFile(FWatchedName);
+  FWatched = false;
+}
 
 void TDFile::PeriodicSave() {
-  UnwatchFile(FFileName);
+  if (FWatched && WatchedFileChanged(FWatchedName)) return;
+  Unwatch();
   struct TWatchAgain {
     TDFile* File;
-    ~TWatchAgain() { WatchFile(File->FFileName, [File = File](const std::string& Name) { File->Reload(Name); }); }
+    ~TWatchAgain() { File->Watch(); }
   } WatchAgain{this};
   RWAll(true);
 }

@@ -26,11 +26,20 @@ public:
   uint32_t SaveInterval() const { return FSaveInterval; }
   // One tick of the periodic save: the file leaves the watch list while the program writes it
   // itself, so its own writes are never taken for changes by other programs, and is watched
-  // again afterwards, also when saving failed.
+  // again afterwards, also when saving failed. A change by another program that the user was
+  // not yet asked about is not overwritten: the save waits for the question at the next
+  // activation.
   void PeriodicSave();
   // The reload handler of the watch list.
   void Reload(const std::string& Name);
 
+protected:
+  // Puts the file on the watch list under its present name, in place of an earlier entry.
+  void Watch();
+
 private:
+  void Unwatch();
   const uint32_t FSaveInterval = 60000;
+  bool FWatched = false;
+  std::string FWatchedName;
 };

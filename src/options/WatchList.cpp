@@ -41,6 +41,15 @@ void UnwatchFile(const std::string& Name) {
 
 const std::vector<TWatchedFile>& WatchedFiles() { return Watched; }
 
+bool WatchedFileChanged(const std::string& Name) {
+  for (const TWatchedFile& Entry : Watched)
+    if (Entry.FileName == Name) {
+      const int64_t Now = FileWriteTime(Name);
+      return Entry.LastWriteTime != 0 && Now != 0 && Now != Entry.LastWriteTime;
+    }
+  return false;
+}
+
 static void CheckOnce() {
   bool YesToAll = false;
   // By index: a reload handler may change the list.

@@ -24,6 +24,9 @@ void WatchFile(const std::string& Name, TFileChangeEvent OnChangeEx);
 // Removes the first entry of that name.
 void UnwatchFile(const std::string& Name);
 const std::vector<TWatchedFile>& WatchedFiles();
+// True when the first entry of that name has a time and the file now has another one: a change
+// that no check has offered yet.
+bool WatchedFileChanged(const std::string& Name);
 
 // Asks whether a changed file is to be reloaded; Text is the question. Closing counts as No.
 extern std::function<TReloadAnswer(const std::string& Text)> AskReload;

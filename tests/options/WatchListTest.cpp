@@ -118,17 +118,17 @@ TEST_F(WatchListTest, ErrorOfAReloadIsReportedAndTheCheckGoesOn) {
 
 TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {
   const std::string Name = File("Lintavo.ini");
+  Put(Name, "[A]\r\nn=0\r\n");
+  Touch(Name, 1000);  // so that the program's own write surely gets a new time
   TDIniFile Ini(Name);
   EXPECT_EQ(Ini.SaveInterval(), 60000u);
+  ASSERT_EQ(WatchedFiles().size(), 1u);
   int Stored = 0;
   Ini.RWList.push_back({nullptr, [&](bool Save) {
     if (Save) Ini.WriteNum("A", "n", int32_t(++Stored));
   }});
   Ini.PeriodicSave();
-  ASSERT_EQ(WatchedFiles().size(), 1u);
-  Touch(Name, 1000);  // so that the next own write surely gets a new time
-  Ini.PeriodicSave();
-  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=2\r\n");
+  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=1\r\n");
   CheckWatchedFiles();
   EXPECT_TRUE(Questions.empty());
   EXPECT_EQ(WatchedFiles().size(), 1u);
@@ -143,6 +143,38 @@ TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {
   CheckWatchedFiles();
   EXPECT_EQ(Questions.size(), 1u);
   EXPECT_EQ(Loaded, 7) << "reloading lets every handler read the changed file";
+}
+
+TEST_F(WatchListTest, PeriodicSaveLeavesAnOutsideChangeForTheQuestion) {
+  const std::string Name = File("Lintavo.ini");
+  Put(Name, "[A]\r\nn=1\r\n");
+  Touch(Name, 1000);
+  TDIniFile Ini(Name);
+  int32_t Value = 0;
+  Ini.RegisterRW({&Value, [&](bool Save) { Ini.RWNum("A", "n", Value, Save); }});
+  ASSERT_EQ(Value, 1);
+  Value = 2;
+  // Another program writes the file within the first minute, and again after a save.
+  Put(Name, "[A]\r\nn=7\r\n");
+  Touch(Name, 2000);
+  Ini.PeriodicSave();
+  EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n") << "not overwritten before the user was asked";
+  Answers = {raYes};
+  CheckWatchedFiles();
+  EXPECT_EQ(Questions.size(), 1u);
+  EXPECT_EQ(Value, 7);
+  Value = 8;
+  Ini.PeriodicSave();
+  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=8\r\n");
+
+  Put(Name, "[A]\r\nn=9\r\n");
+  Touch(Name, 3000);
+  Ini.PeriodicSave();
+  EXPECT_EQ(Read(Name), "[A]\r\nn=9\r\n");
+  Answers = {raNo};
+  CheckWatchedFiles();
+  Ini.PeriodicSave();
+  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=8\r\n") << "answered No: the program's values are kept";
 }
 
 TEST_F(WatchListTest, PeriodicSaveWatchesTheFileAgainAfterAnError) {

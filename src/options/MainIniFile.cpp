@@ -1,0 +1,62 @@
+#include "options/MainIniFile.h"
+
+#include <QGuiApplication>
+#include <stdexcept>
+
+#include "frame/ErrorBox.h"
+#include "frame/Files.h"
+#include "frame/Msg.h"
+
+TReloadAnswer AskReloadInMessageDialog(const std::string& Text) {
+  switch (Confirm(Text, ButtonSet({dbYes, dbYesToAll, dbNo, dbNoToAll}))) {
+    case dbYes: return raYes;
+    case dbYesToAll: return raYesToAll;
+    case dbNoToAll: return raNoToAll;
+    default: return raNo;
+  }
+}
+
+namespace {
+// An error that a load or store handler raised: logged as an exception and shown.
+void ReportHandlerError(const std::string& Message) {
+  ReportException(std::runtime_error(Message));
+  ShowErrorBox(QString::fromStdString(Message));
+}
+}  // namespace
+
+void InstallReloadQuestion() {
+  AskReload = AskReloadInMessageDialog;
+  ReportReloadError = ReportHandlerError;
+}
+
+TOptionsFileEvents::TOptionsFileEvents(TDFile& File) : FFile(File) {
+  Timer.setInterval(int(File.SaveInterval()));
+  connect(&Timer, &QTimer::timeout, this, &TOptionsFileEvents::TimerTick);
+  Timer.start();
+  // Queued: the question is not asked from inside the platform's activation handling.
+  if (auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(
+        App, &QGuiApplication::applicationStateChanged, this,
+        [](Qt::ApplicationState State) {
+          if (State == Qt::ApplicationActive) CheckWatchedFiles();
+        },
+        Qt::QueuedConnection);
+}
+
+void TOptionsFileEvents::TimerTick() {
+  // A handler that fails to store is shown; the next tick tries again.
+  try {
+    FFile.PeriodicSave();
+  } catch (const std::exception& Error) {
+    ReportHandlerError(Error.what());
+  }
+}
+
+TMainIniFile::TMainIniFile(const std::string& FileName) : Ini(FileName), Events(Ini) { MainIni = &Ini; }
+
+TMainIniFile::~TMainIniFile() { MainIni = nullptr; }
+
+std::unique_ptr<TMainIniFile> InitMainIni() {
+  InstallReloadQuestion();
+  return std::make_unique<TMainIniFile>(MainIniFileName);
+}

@@ -1,0 +1,95 @@
+// The options file at run time: the timer's periodic save, the check on activation with the
+// real message dialog answering the reload question, and the release that writes the file.
+
+#include "options/MainIniFile.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTextEdit>
+
+#include "controls/DButton.h"
+#include "frame/FileFixture.h"
+#include "frame/MsgDlg.h"
+
+namespace {
+
+class MainIniFileTest : public FileFixture {
+protected:
+  MainIniFileTest() : PreviousAsk(AskReload) {}
+  ~MainIniFileTest() override {
+    SetMessageDialogRunner(nullptr);
+    while (!WatchedFiles().empty()) UnwatchFile(WatchedFiles().front().FileName);
+    AskReload = PreviousAsk;
+    ReportReloadError = [](const std::string&) {};
+  }
+  std::string Name() const { return Root + "home/Lintavo.ini"; }
+  // One tick of the save timer, without waiting for it.
+  static void Tick(TMainIniFile& Options) {
+    Options.Events.Timer.start(0);
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+    Options.Events.Timer.start(int(Options.Ini.SaveInterval()));
+  }
+  static void Activate() {
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCoreApplication::processEvents();
+  }
+  std::function<TReloadAnswer(const std::string&)> PreviousAsk;
+};
+
+TEST_F(MainIniFileTest, TimerSavesEveryMinuteAndReleaseWritesTheFile) {
+  {
+    TMainIniFile Options(Name());
+    EXPECT_EQ(MainIni, &Options.Ini);
+    EXPECT_EQ(Options.Events.Timer.interval(), 60000);
+    EXPECT_TRUE(Options.Events.Timer.isActive());
+    int Value = 5;
+    Options.Ini.RegisterRW({&Value, [&](bool Save) { Options.Ini.RWNum("A", "n", Value, Save); }});
+    Tick(Options);
+    EXPECT_EQ(Read(Name()), "\xEF\xBB\xBF\r\n[A]\r\nn=5\r\n");
+    ASSERT_EQ(WatchedFiles().size(), 1u);
+    Value = 6;
+    Options.Ini.UnregisterRW({&Value, [&](bool Save) { Options.Ini.RWNum("A", "n", Value, Save); }});
+  }
+  EXPECT_EQ(MainIni, nullptr);
+  EXPECT_EQ(Read(Name()), "\xEF\xBB\xBF\r\n[A]\r\nn=6\r\n");
+  EXPECT_TRUE(WatchedFiles().empty());
+}
+
+TEST_F(MainIniFileTest, OutsideChangeIsAskedInTheMessageDialogOnActivation) {
+  InstallReloadQuestion();
+  InstallMessageDialog();
+  std::vector<QString> Questions;
+  SetMessageDialogRunner([&](TfMsgDlg& Dialog) {
+    Dialog.show();
+    Questions.push_back(Dialog.MemoMsg->toPlainText());
+    QStringList Captions;
+    for (TDButton* Button : Dialog.AnswerButtons()) Captions << Button->Caption();
+    EXPECT_EQ(Captions, (QStringList{"&Yes", "Yes to &All", "&No", "N&o to All"}));
+    QTest::mouseClick(Dialog.AnswerButtons()[1], Qt::LeftButton);
+  });
+  Put(Name(), "[A]\r\nn=1\r\n");
+  TMainIniFile Options(Name());
+  int Value = 0;
+  Options.Ini.RegisterRW({&Value, [&](bool Save) { Options.Ini.RWNum("A", "n", Value, Save); }});
+  EXPECT_EQ(Value, 1);
+  Tick(Options);
+  Activate();
+  EXPECT_TRUE(Questions.empty()) << "the program's own save is no outside change";
+
+  Put(Name(), "[A]\r\nn=7\r\n");
+  struct timespec Times[2] = {{0, UTIME_OMIT}, {1000, 0}};
+  utimensat(AT_FDCWD, Name().c_str(), Times, 0);
+  Activate();
+  ASSERT_EQ(Questions.size(), 1u);
+  EXPECT_TRUE(Questions[0].contains("has been modified")) << Questions[0].toStdString();
+  EXPECT_TRUE(Questions[0].contains("Reload it?"));
+  EXPECT_EQ(Value, 7) << "Yes to All reloads every handler";
+}
+
+}  // namespace
