@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/LoopWindow.h"
+#include "app/PortOptions.h"
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
@@ -210,6 +211,8 @@ void TfMain::OpenStartDevice(const QString& Device) {
   if (!ActivatePortDevice(Wanted, Error)) {
     ReportError(Error + "\nThe simulated bench is used instead.");
     ActivatePortDevice(SimDeviceId, Error);
+  } else if (!Device.isEmpty()) {
+    KeepPortDeviceChoice(Wanted);
   }
   ShowActiveDevice();
 }
@@ -250,11 +253,12 @@ void TfMain::ComboBoxDeviceChange() { ChooseDevice(ComboBoxDevice->currentData()
 void TfMain::ChooseDevice(const QString& Device) {
   const std::string Id = Device.toStdString();
   // A device that failed is opened anew when chosen again.
-  if (SamePortDevice(ActivePortIo().DeviceId(), Id) && !ActivePortIo().Failed()) return;
+  if (SamePortDevice(ActivePortIo().DeviceId(), Id) && !ActivePortIo().Failed()) return KeepPortDeviceChoice(Id);
   std::string Error;
   const bool Opened = ActivatePortDevice(Id, Error);
   ShowActiveDevice();
   if (!Opened) return ReportError(Error);
+  KeepPortDeviceChoice(Id);
   // A newly opened device starts with its outputs off; the buttons follow.
   LineState = {};
   UpdateLineButtons();

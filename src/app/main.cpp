@@ -4,11 +4,13 @@
 
 #include "app/Application.h"
 #include "app/Main.h"
+#include "app/PortOptions.h"
 #include "app/ProgramParams.h"
 #include "frame/CommonParams.h"
 #include "frame/Files.h"
 #include "frame/Log.h"
 #include "frame/Params.h"
+#include "options/MainIniFile.h"
 
 int main(int argc, char* argv[]) {
   InitPaths();
@@ -22,13 +24,20 @@ int main(int argc, char* argv[]) {
   InstallReportRoutes();
   // Made before the main window and freed after it, so that "Finished" is the run's last line.
   const std::unique_ptr<TLog> Log = InitMainLog();
+  // After the log and before the main window; freed after the window, writing the file when it
+  // changed. The port options are stored once more just before.
+  const std::unique_ptr<TMainIniFile> Options = InitMainIni();
+  const TRWRegistration PortOptions(Options->Ini, PortOptionsHandler());
   RegisterProgramParams();
   std::vector<std::string> Arguments;
   for (const QString& Argument : App.arguments()) Arguments.push_back(Argument.toStdString());
   // The port device is needed while the window is made; the rest of the command line acts on
   // the finished window.
-  TfMain Main(QString::fromStdString(StartDevice(Arguments)));
+  TfMain Main(QString::fromStdString(DeviceToOpen(StartDevice(Arguments))));
   ReadCommandLine(Arguments);
   SetDeviceChooser([&Main](const std::string& Device) { Main.ChooseDevice(QString::fromStdString(Device)); });
-  return RunMessageLoop(Main);
+  SetPortOptionsLoaded([&Main] { ReloadPortOptions(Main); });
+  const int ExitCode = RunMessageLoop(Main);
+  SetPortOptionsLoaded(nullptr);
+  return ExitCode;
 }

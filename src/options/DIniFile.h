@@ -169,3 +169,18 @@ private:
 
 // The program's options file, from start-up to shut-down; null before and after.
 extern TDIniFile* MainIni;
+
+// A handler registered for the object's lifetime: it loads at creation and stores at the end.
+class TRWRegistration {
+public:
+  TRWRegistration(TDIniFile& Ini, TRWOptions Handler) : FIni(Ini), FHandler(std::move(Handler)) {
+    FIni.RegisterRW(FHandler);
+  }
+  ~TRWRegistration() { FIni.UnregisterRW(FHandler); }
+  TRWRegistration(const TRWRegistration&) = delete;
+  TRWRegistration& operator=(const TRWRegistration&) = delete;
+
+private:
+  TDIniFile& FIni;
+  TRWOptions FHandler;
+};
