@@ -1,7 +1,10 @@
 // The two-way value operations of the options file and the registration of load/store handlers.
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "frame/LogEntry.h"
 #include "frame/TextEscape.h"
@@ -26,10 +29,21 @@ void RWNarrow(TDIniFile& Ini, const std::string& Section, const std::string& Key
     Value = TInt(uint32_t(Ini.ReadNum(Section, Key, int32_t(Value))));
 }
 
+// The extended value of the shortest text that reads back to Value: a double's or single's
+// extended copy carries binary digits beyond its precision that would otherwise be written too
+// (0.1 as 0.100000000000000005551).
+template <typename TFloat>
+long double ShortestExtended(TFloat Value) {
+  if (!std::isfinite(Value)) return Value;
+  char Text[64];
+  *std::to_chars(Text, Text + sizeof Text - 1, Value).ptr = 0;
+  return std::strtold(Text, nullptr);
+}
+
 template <typename TFloat>
 void RWFloat(TDIniFile& Ini, const std::string& Section, const std::string& Key, TFloat& Value, bool Save) {
   if (Save)
-    Ini.WriteNum(Section, Key, static_cast<long double>(Value));
+    Ini.WriteNum(Section, Key, ShortestExtended(Value));
   else
     Value = TFloat(Ini.ReadNum(Section, Key, static_cast<long double>(Value)));
 }
@@ -92,7 +106,12 @@ void TDIniFile::RWNum(const std::string& Section, const std::string& Key, int64_
 
 void TDIniFile::RWNum(const std::string& S, const std::string& K, float& V, bool Save) { RWFloat(*this, S, K, V, Save); }
 void TDIniFile::RWNum(const std::string& S, const std::string& K, double& V, bool Save) { RWFloat(*this, S, K, V, Save); }
-void TDIniFile::RWNum(const std::string& S, const std::string& K, long double& V, bool Save) { RWFloat(*this, S, K, V, Save); }
+void TDIniFile::RWNum(const std::string& Section, const std::string& Key, long double& Value, bool Save) {
+  if (Save)
+    WriteNum(Section, Key, Value);
+  else
+    Value = ReadNum(Section, Key, Value);
+}
 
 void TDIniFile::RWDate(const std::string& Section, const std::string& Key, double& Value, bool Save) {
   if (Save)

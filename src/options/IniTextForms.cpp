@@ -33,8 +33,12 @@ std::string IniNumberText(long double Value) {
   if (Text != OutOf64BitRange &&
       NumberFromText(std::string_view(Text), false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value)
     return Text;
+  // The exponent form with the fewest digits that read back the same.
   char Buffer[64];
-  snprintf(Buffer, sizeof Buffer, "%.21Lg", Value);
+  for (int Digits = 1; Digits <= 21; ++Digits) {
+    snprintf(Buffer, sizeof Buffer, "%.*Lg", Digits, Value);
+    if (NumberFromText(std::string_view(Buffer), false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value) break;
+  }
   return Buffer;
 }
 

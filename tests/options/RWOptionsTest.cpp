@@ -94,6 +94,25 @@ TEST_F(RWOptionsTest, EveryValueOperationStoresItsTextAndLoadsItBack) {
   EXPECT_EQ(State, wsMaximized);
 }
 
+// A double or single is written as the shortest text that reads back to the same value, not with
+// the binary digits its extended copy has beyond its precision.
+TEST_F(RWOptionsTest, FloatingPointValuesAreWrittenAsTheirShortestText) {
+  const std::vector<std::pair<double, std::string>> Doubles = {
+      {1e-6, "0.000001"}, {0.1, "0.1"}, {1.2, "1.2"}, {7.215e-9, "0.000000007215"}, {-2.5e300, "-2.5e+300"}};
+  for (const auto& [Value, Text] : Doubles) {
+    double Saved = Value, Loaded = 0;
+    Ini.RWNum("S", "d", Saved, true);
+    EXPECT_EQ(Stored("d"), Text);
+    Ini.RWNum("S", "d", Loaded, false);
+    EXPECT_EQ(Loaded, Value) << Text;
+  }
+  float Single = 0.1f, Loaded = 0;
+  Ini.RWNum("S", "f", Single, true);
+  EXPECT_EQ(Stored("f"), "0.1");
+  Ini.RWNum("S", "f", Loaded, false);
+  EXPECT_EQ(Loaded, 0.1f);
+}
+
 TEST_F(RWOptionsTest, MissingKeysLeaveTheValuesAloneButAMultilineTextBecomesEmpty) {
   bool B = true;
   int8_t I8 = -5;
