@@ -101,7 +101,7 @@ public:
   // by the stored value, the current value serving as the default when nothing is stored.
   void RWBool(const std::string& Section, const std::string& Key, bool& Value, bool Save);
   // A byte-sized boolean: any non-zero byte is true; true loads as 255.
-  void RWByteBool(const std::string& Section, const std::string& Key, uint8_t& Value, bool Save);
+  void RWBool(const std::string& Section, const std::string& Key, uint8_t& Value, bool Save);
   // Integers up to 32 bits through the 32-bit form, keeping the low-order bits of what is read
   // (300 read into a signed byte is 44); unsigned 32-bit and 64-bit through the 64-bit form.
   void RWNum(const std::string& Section, const std::string& Key, int8_t& Value, bool Save);

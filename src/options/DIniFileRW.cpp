@@ -77,7 +77,7 @@ void TDIniFile::RWBool(const std::string& Section, const std::string& Key, bool&
     Value = ReadBool(Section, Key, Value);
 }
 
-void TDIniFile::RWByteBool(const std::string& Section, const std::string& Key, uint8_t& Value, bool Save) {
+void TDIniFile::RWBool(const std::string& Section, const std::string& Key, uint8_t& Value, bool Save) {
   bool On = Value != 0;
   RWBool(Section, Key, On, Save);
   if (!Save) Value = On ? 255 : 0;

@@ -40,7 +40,7 @@ TEST_F(RWOptionsTest, EveryValueOperationStoresItsTextAndLoadsItBack) {
   TWindowState State = wsMaximized;
   auto RWAllValues = [&](bool Save) {
     Ini.RWBool("S", "B", B, Save);
-    Ini.RWByteBool("S", "ByteBool", ByteBool, Save);
+    Ini.RWBool("S", "ByteBool", ByteBool, Save);
     Ini.RWNum("S", "U8", U8, Save);
     Ini.RWNum("S", "I8", I8, Save);
     Ini.RWNum("S", "I16", I16, Save);
