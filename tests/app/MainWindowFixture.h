@@ -10,6 +10,7 @@
 
 #include "frame/ErrorBox.h"
 #include "app/Main.h"
+#include "app/PortOptions.h"
 #include "controls/DButton.h"
 #include "controls/DDropDownList.h"
 #include "controls/DPageControl.h"
@@ -31,6 +32,7 @@ struct TMainWindowFixture : ::testing::Test {
     SetActivePortIo(nullptr);
     SelectPort(-1);
     LineState = {};
+    KeepPortDeviceChoice("");  // the window's device counts as chosen
   }
   template <typename T = QWidget>
   T* Find(const char* Name) {

@@ -25,7 +25,6 @@ struct PortOptionsTest : TMainWindowFixture {
   ~PortOptionsTest() override {
     Ini.reset();
     std::filesystem::remove_all(Folder);
-    KeepPortDeviceChoice("");
     SetBenchParts({});
   }
   TDIniFile& Options() {
