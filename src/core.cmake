@@ -92,3 +92,14 @@ add_library(lintavo_options STATIC
 )
 target_include_directories(lintavo_options PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_options PUBLIC lintavo_files lintavo_input_format lintavo_numeric)
+
+# The settings every program of the family shares: the global options, the run statistics, the
+# common settings of the options file, and the names menu pictures are looked up under.
+add_library(lintavo_common_core STATIC
+  ${LINTAVO_SRC}/frame/GlobalOptions.cpp
+  ${LINTAVO_SRC}/frame/RunStatistics.cpp
+  ${LINTAVO_SRC}/frame/CommonSettings.cpp
+  ${LINTAVO_SRC}/frame/MenuPictureNames.cpp
+)
+target_include_directories(lintavo_common_core PUBLIC ${LINTAVO_SRC})
+target_link_libraries(lintavo_common_core PUBLIC lintavo_options lintavo_port)

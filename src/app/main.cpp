@@ -8,6 +8,7 @@
 #include "app/ProgramParams.h"
 #include "frame/CommonParams.h"
 #include "frame/Files.h"
+#include "frame/FormMenu.h"
 #include "frame/Log.h"
 #include "frame/Params.h"
 #include "options/MainIniFile.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
   // The port device is needed while the window is made; the rest of the command line acts on
   // the finished window.
   TfMain Main(QString::fromStdString(DeviceToOpen(StartDevice(Arguments))));
+  SetupFormMenu(&Main);
   ReadCommandLine(Arguments);
   SetDeviceChooser([&Main](const std::string& Device) { Main.ChooseDevice(QString::fromStdString(Device)); });
   SetPortOptionsLoaded([&Main] { ReloadPortOptions(Main); });
