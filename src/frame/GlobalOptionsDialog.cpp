@@ -37,6 +37,10 @@ void ShowColor(QPushButton* Button, int32_t Value) {
 
 void AddGlobalOptionsRow(TOptionRow Row) { AddedRows().push_back(std::move(Row)); }
 
+void RemoveGlobalOptionsRow(const std::string& Name) {
+  std::erase_if(AddedRows(), [&Name](const TOptionRow& Row) { return Row.Name == Name; });
+}
+
 std::vector<TOptionRow> GlobalOptionsRows() {
   std::vector<TOptionRow> Rows;
   for (int i = 0; i < GlobalOptionCount; ++i) {

@@ -27,6 +27,8 @@ struct TOptionRow {
 
 // Rows that follow the global options; a module adds its row once, at its start.
 void AddGlobalOptionsRow(TOptionRow Row);
+// Takes a module's row away again (the module ends).
+void RemoveGlobalOptionsRow(const std::string& Name);
 // The rows the dialog shows: the global option table, then the added rows.
 std::vector<TOptionRow> GlobalOptionsRows();
 
