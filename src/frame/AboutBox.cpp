@@ -66,11 +66,16 @@ void ShowAboutBox(QWidget* Owner) {
   Box.setObjectName("fAbout");
   Box.setWindowTitle("About " + QString::fromStdString(ProjectInfo(piProductName)));
   // Caption and value in two columns: every "Caption:<TAB>value" line is a row of a table.
+  // The first line of each block is its heading.
   QString Html = "<table cellspacing=2>";
+  bool Heading = true;
   for (const QString& Row : QString::fromStdString(AboutText()).split('\n')) {
     const QStringList Cells = Row.toHtmlEscaped().split('\t');
-    Html += Cells.size() == 2 ? "<tr><td>" + Cells[0] + "</td><td>" + Cells[1] + "</td></tr>"
-                              : "<tr><td colspan=2><b>" + Cells[0] + "</b></td></tr>";
+    if (Cells.size() == 2)
+      Html += "<tr><td>" + Cells[0] + "</td><td>" + Cells[1] + "</td></tr>";
+    else
+      Html += "<tr><td colspan=2>" + (Heading ? "<b>" + Cells[0] + "</b>" : Cells[0]) + "</td></tr>";
+    Heading = Row.isEmpty();
   }
   auto* Text = new QLabel(Html + "</table>", &Box);
   Text->setObjectName("LabelAbout");

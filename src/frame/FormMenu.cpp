@@ -5,6 +5,8 @@
 
 #include "frame/CommonMenu.h"
 #include "frame/GlobalOptionsDialog.h"
+#include "frame/MenuLook.h"
+#include "frame/MenuPanel.h"
 
 namespace {
 QWidget* FirstMenu(QWidget* Form) {
@@ -17,5 +19,7 @@ void SetupFormMenu(QWidget* Form) {
   QWidget* Menu = FirstMenu(Form);
   if (!Menu) return;
   CreateCommonMenu(Menu);
+  SetMenuPictures(Menu);
+  if (auto* Panel = Form->findChild<QWidget*>("PanelTool")) MirrorMenuToPanel(Menu, Panel);
   ApplyWindowBackgroundColor();
 }

@@ -134,7 +134,7 @@ void TfGlobalOptions::AddRow(QGridLayout* Grid, int Row, const TOptionRow& Optio
         Option.Change(ValueFromColor(Chosen));
         ShowColor(Button, Option.Value());
       });
-      auto* System = new QPushButton("System", this);
+      auto* System = new QPushButton("Use System Color", this);
       System->setObjectName(Name + "System");
       System->setToolTip("The desktop's colour of buttons");
       connect(System, &QPushButton::clicked, this, [Button, Option] {

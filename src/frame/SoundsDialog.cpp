@@ -28,8 +28,8 @@ void OpenSoundsDialog(QWidget* Owner) {
   QDialog Dialog(Owner);
   Dialog.setObjectName("fSounds");
   Dialog.setWindowTitle("Sounds");
-  auto* Folder = new QLabel("Sounds are played from the folder " + QString::fromStdString(SoundsDir) +
-                                ".\nA sound whose file is missing is not played.",
+  auto* Folder = new QLabel("The sound files of these events belong in the folder " + QString::fromStdString(SoundsDir) +
+                                ".\nSounds are optional: an event whose file is missing stays silent.",
                             &Dialog);
   auto* List = new QTreeWidget(&Dialog);
   List->setObjectName("ListSounds");
