@@ -116,3 +116,22 @@ TEST_F(CommonMenuTest, ExitClosesTheWindowItBelongsTo) {
   EXPECT_FALSE(Window.isVisible());
 }
 }  // namespace
+
+#include "frame/AboutBox.h"
+#include "frame/File.h"
+#include "frame/ProjectInfo.h"
+#include "frame/RunStatistics.h"
+
+namespace {
+TEST(AboutBoxTest, ShowsTheVersionTheRunStatisticsAndTheSystem) {
+  const TRunStatistics Saved = RunStatistics;
+  RunStatistics.RunCount = 1234;
+  const std::string Text = AboutText();
+  RunStatistics = Saved;
+  EXPECT_NE(Text.find("Version " + ProjectInfo(piFileVersion)), std::string::npos);
+  EXPECT_NE(Text.find("Runs:\t1"), std::string::npos);  // grouped as the user's settings say
+  EXPECT_NE(Text.find("234\n"), std::string::npos);
+  for (const char* Caption : {"Running time:\t", "Files read:\t", "Files written:\t", "Operating system:\t", "Kernel:\t", "Processor:\t"})
+    EXPECT_NE(Text.find(Caption), std::string::npos) << Caption;
+}
+}  // namespace
