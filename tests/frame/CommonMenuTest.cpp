@@ -9,6 +9,8 @@
 
 #include "FileFixture.h"
 #include "frame/CommonMenu.h"
+#include "frame/CommonSettings.h"
+#include "numeric/OutputFormat.h"
 #include "frame/Log.h"
 
 namespace {
@@ -107,6 +109,22 @@ TEST_F(CommonMenuTest, LoggingLevelItemsChangeWhatTheLogReceivesAtOnce) {
   const std::string Text = Read(LogName);
   EXPECT_EQ(Text.find("not written"), std::string::npos);
   EXPECT_NE(Text.find("\tD\twritten at Debug"), std::string::npos);
+}
+
+TEST_F(CommonMenuTest, CheckForUpdateRecordsTheTimeAndIsDisabledWhileTheCheckRuns) {
+  CreateCommonMenu(Window.menuBar());
+  std::function<void()> Done;
+  const auto Saved = InteractiveUpdateCheck.Set([&Done](std::function<void()> Finished) { Done = std::move(Finished); });
+  LastUpdate = 0;
+  const double Before = LocalNow();
+  Item("CheckForUpdate1")->trigger();
+  EXPECT_GE(LastUpdate, Before);
+  EXPECT_FALSE(Item("CheckForUpdate1")->isEnabled());
+  ASSERT_TRUE(Done);
+  Done();
+  EXPECT_TRUE(Item("CheckForUpdate1")->isEnabled());
+  InteractiveUpdateCheck.Set(Saved);
+  LastUpdate = 0;
 }
 
 TEST_F(CommonMenuTest, ExitClosesTheWindowItBelongsTo) {
