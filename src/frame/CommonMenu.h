@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <string>
 
 #include "frame/Hook.h"
 #include "frame/MessageLevel.h"
