@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/PortOptions.h"
 #include "app/ProgramParams.h"
+#include "frame/CommonMenu.h"
 #include "frame/CommonParams.h"
 #include "frame/Files.h"
 #include "frame/FormMenu.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
   // After the log and before the main window; freed after the window, writing the file when it
   // changed. The port options are stored once more just before.
   const std::unique_ptr<TMainIniFile> Options = InitMainIni();
+  const TRWRegistration CommonSettings(Options->Ini, CommonSettingsHandler());
   const TRWRegistration PortOptions(Options->Ini, PortOptionsHandler());
   RegisterProgramParams();
   std::vector<std::string> Arguments;

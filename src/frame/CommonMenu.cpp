@@ -16,6 +16,7 @@
 #include "frame/Params.h"
 #include "frame/ProjectInfo.h"
 #include "frame/SoundsDialog.h"
+#include "options/DIniFile.h"
 #include "numeric/OutputFormat.h"
 
 TCommonMenu CommonMenu;
@@ -156,5 +157,9 @@ void TCommonMenu::CheckForUpdate1Click() {
 void TCommonMenu::AboutClick() { ShowAboutBox(Form); }
 
 void TCommonMenu::RWCommon(bool Save) {
-  (void)Save;  // through MainIni, once the options file is the program's
+  if (MainIni) RWCommonSettings(*MainIni, Save);
+}
+
+TRWOptions CommonSettingsHandler() {
+  return {&CommonMenu, [](bool Save) { CommonMenu.RWCommon(Save); }};
 }

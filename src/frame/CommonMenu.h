@@ -12,6 +12,7 @@
 #include "frame/Hook.h"
 #include "frame/MessageLevel.h"
 
+struct TRWOptions;
 class QAction;
 class QMenu;
 class QWidget;
@@ -21,7 +22,7 @@ public:
   QPointer<QAction> CheckForUpdate1;  // disabled while a check runs
   QPointer<QMenu> LoggingLevel1;
 
-  // Loads (Save false) or saves the common settings of the options file.
+  // Loads (Save false) or saves the common settings in MainIni.
   void RWCommon(bool Save);
 
   void Exit1Click();
@@ -43,6 +44,10 @@ public:
 };
 
 extern TCommonMenu CommonMenu;
+
+// RWCommon as the handler MainIni registers right after it is made (which loads the common
+// settings) and unregisters before it is freed (which stores them).
+TRWOptions CommonSettingsHandler();
 
 // Adds the common items to Menu, a menu bar or a pop-up menu; a missing top-level item is skipped.
 void CreateCommonMenu(QWidget* Menu);

@@ -28,8 +28,5 @@ void RWCommonSettings(TDIniFile& Ini, bool Save) {
   }
   RWStatistics(Ini, Save);
   RWGlobalOptions(Ini, Save);
-  if (Save)
-    Ini.WriteDateTime(OptionsSection, "LastUpdate", LastUpdate);
-  else
-    LastUpdate = Ini.ReadDateTime(OptionsSection, "LastUpdate", LastUpdate);
+  Ini.RWDateTime(OptionsSection, "LastUpdate", LastUpdate, Save);
 }

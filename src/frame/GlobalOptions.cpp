@@ -62,11 +62,9 @@ std::string GlobalOptionCaption(TGlobalOption Option) {
 void RWGlobalOptions(TDIniFile& Ini, bool Save) {
   for (int i = 0; i < GlobalOptionCount; ++i) {
     const auto Option = TGlobalOption(i);
-    if (Save) {
-      Ini.WriteNum(GlobalSection, OptionTable[i].Name, GlobalOptions[i].Num);
-    } else {
-      const int32_t Stored = Ini.ReadNum(GlobalSection, OptionTable[i].Name, GlobalOptionDefaults[i]);
-      GlobalOptions[i].Num = GlobalOptionValue(Option, Stored);
-    }
+    // Loading falls back on the option's default, not on the value it has now.
+    int32_t Value = Save ? GlobalOptions[i].Num : GlobalOptionDefaults[i];
+    Ini.RWNum(GlobalSection, OptionTable[i].Name, Value, Save);
+    if (!Save) GlobalOptions[i].Num = GlobalOptionValue(Option, Value);
   }
 }

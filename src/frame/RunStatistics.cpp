@@ -20,22 +20,15 @@ void RWStatistics(TDIniFile& IniFile, bool Save) {
     // Always the base of this run plus its time so far: the periodic saves never count twice.
     S.RunTime = S.RunTimeBase + ElapsedSinceStart();
     S.Version = ProjectInfo(piProductVersion);
-    IniFile.WriteString(Section, "Version", S.Version);
-    IniFile.WriteNum(Section, "RunCount", int64_t(S.RunCount));
-    IniFile.WriteNum(Section, "RunTime", S.RunTime);
-    IniFile.WriteNum(Section, "ReadCount", int32_t(ReadCount));
-    IniFile.WriteNum(Section, "ReadBytes", ReadBytes);
-    IniFile.WriteNum(Section, "WriteCount", int32_t(WriteCount));
-    IniFile.WriteNum(Section, "WriteBytes", WriteBytes);
-    return;
   }
-  S.Version = IniFile.ReadString(Section, "Version", S.Version);
-  S.RunCount = uint32_t(IniFile.ReadNum(Section, "RunCount", int64_t(S.RunCount)));
-  S.RunTime = IniFile.ReadNum(Section, "RunTime", S.RunTime);
-  ReadCount = uint32_t(IniFile.ReadNum(Section, "ReadCount", int32_t(ReadCount)));
-  ReadBytes = IniFile.ReadNum(Section, "ReadBytes", ReadBytes);
-  WriteCount = uint32_t(IniFile.ReadNum(Section, "WriteCount", int32_t(WriteCount)));
-  WriteBytes = IniFile.ReadNum(Section, "WriteBytes", WriteBytes);
+  IniFile.RWString(Section, "Version", S.Version, Save);
+  IniFile.RWNum(Section, "RunCount", S.RunCount, Save);
+  IniFile.RWNum(Section, "RunTime", S.RunTime, Save);
+  IniFile.RWNum(Section, "ReadCount", ReadCount, Save);
+  IniFile.RWNum(Section, "ReadBytes", ReadBytes, Save);
+  IniFile.RWNum(Section, "WriteCount", WriteCount, Save);
+  IniFile.RWNum(Section, "WriteBytes", WriteBytes, Save);
+  if (Save) return;
   ++S.RunCount;
   S.RunTimeBase = S.RunTime;
 }

@@ -10,6 +10,9 @@
 #include "FileFixture.h"
 #include "frame/CommonMenu.h"
 #include "frame/CommonSettings.h"
+#include "frame/GlobalOptions.h"
+#include "frame/RunStatistics.h"
+#include "options/DIniFile.h"
 #include "numeric/OutputFormat.h"
 #include "frame/Log.h"
 
@@ -125,6 +128,24 @@ TEST_F(CommonMenuTest, CheckForUpdateRecordsTheTimeAndIsDisabledWhileTheCheckRun
   EXPECT_TRUE(Item("CheckForUpdate1")->isEnabled());
   InteractiveUpdateCheck.Set(Saved);
   LastUpdate = 0;
+}
+
+TEST_F(CommonMenuTest, TheCommonSettingsLoadWhenRegisteredAndStoreWhenUnregistered) {
+  Put(Root + "home/Lintavo.ini", "[Options]\r\nViewSplashScreen=0\r\n[Statistics]\r\nRunCount=41\r\n");
+  TDIniFile Ini(Root + "home/Lintavo.ini");
+  MainIni = &Ini;
+  ResetGlobalOptions();
+  Ini.RegisterRW(CommonSettingsHandler());
+  EXPECT_EQ(GlobalOptions[goShowSplashScreenWhenApplicationStarts].Num, 0);
+  EXPECT_EQ(RunStatistics.RunCount, 42u);
+  Ini.UnregisterRW(CommonSettingsHandler());
+  EXPECT_TRUE(Ini.RWList.empty());
+  EXPECT_EQ(Ini.ReadNum("Statistics", "RunCount", int64_t(0)), 42);
+  EXPECT_FALSE(Ini.ValueExists("Options", "ViewSplashScreen"));
+  EXPECT_EQ(Ini.ReadNum("Global Options", "ShowSplashScreenWhenApplicationStarts", int32_t(1)), 0);
+  MainIni = nullptr;
+  ResetGlobalOptions();
+  RunStatistics = {};
 }
 
 TEST_F(CommonMenuTest, ExitClosesTheWindowItBelongsTo) {
