@@ -63,6 +63,14 @@ set(LINTAVO_COMPANY "Morbek" CACHE STRING "The maker's name in the version recor
 set(LINTAVO_INTERNAL_NAME "Lintavo")
 set(LINTAVO_RELEASE "" CACHE STRING "Release name shown in the about box")
 set(LINTAVO_WEB "" CACHE STRING "The product's web folder, ending with /")
+# The update check fetches from it and sends the user's browser there: HTTPS only, except a
+# server on this machine for trying a build.
+if(LINTAVO_WEB AND NOT LINTAVO_WEB MATCHES "^(https://|http://127\\.0\\.0\\.1[:/]|http://localhost[:/])")
+  message(FATAL_ERROR "LINTAVO_WEB must be an https:// address (plain http only for 127.0.0.1 or localhost): ${LINTAVO_WEB}")
+endif()
+if(LINTAVO_WEB AND NOT LINTAVO_WEB MATCHES "/$")
+  set(LINTAVO_WEB "${LINTAVO_WEB}/")
+endif()
 configure_file(${LINTAVO_SRC}/frame/ProjectConstants.h.in ${CMAKE_BINARY_DIR}/generated/frame/ProjectConstants.h @ONLY)
 add_library(lintavo_files STATIC
   ${LINTAVO_SRC}/frame/ProjectInfo.cpp
