@@ -11,6 +11,7 @@
 #include "frame/Files.h"
 #include "frame/FormMenu.h"
 #include "frame/Log.h"
+#include "frame/MultiIns.h"
 #include "frame/Params.h"
 #include "options/MainIniFile.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication App(argc, argv);
   InitApplicationLook(App);
+  // A second start hands its command line to the running instance and ends.
+  if (!InitInstance()) return 1;
   InstallReportRoutes();
   // Made before the main window and freed after it, so that "Finished" is the run's last line.
   const std::unique_ptr<TLog> Log = InitMainLog();
@@ -43,5 +46,6 @@ int main(int argc, char* argv[]) {
   SetPortOptionsLoaded([&Main] { ReloadPortOptions(Main); });
   const int ExitCode = RunMessageLoop(Main);
   SetPortOptionsLoaded(nullptr);
+  DoneInstance();
   return ExitCode;
 }
