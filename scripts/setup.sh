@@ -15,6 +15,7 @@ PACKAGES=(
   locales
   sigrok-cli
   ccache
+  xdg-user-dirs
 )
 
 missing_packages() {
