@@ -1,4 +1,5 @@
-// Program entry: the application object, the main window, the command line, the message loop.
+// Program entry: the application object, the start-up, the main window, the message loop and the
+// shut-down.
 
 #include <QApplication>
 
@@ -6,14 +7,10 @@
 #include "app/Main.h"
 #include "app/PortOptions.h"
 #include "app/ProgramParams.h"
-#include "frame/CommonMenu.h"
 #include "frame/CommonParams.h"
 #include "frame/Files.h"
-#include "frame/FormMenu.h"
-#include "frame/Log.h"
-#include "frame/MultiIns.h"
-#include "frame/Params.h"
-#include "options/MainIniFile.h"
+#include "frame/Startup.h"
+#include "options/DIniFile.h"
 
 int main(int argc, char* argv[]) {
   InitPaths();
@@ -24,28 +21,22 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication App(argc, argv);
   InitApplicationLook(App);
-  // A second start hands its command line to the running instance and ends.
-  if (!InitInstance()) return 1;
   InstallReportRoutes();
-  // Made before the main window and freed after it, so that "Finished" is the run's last line.
-  const std::unique_ptr<TLog> Log = InitMainLog();
-  // After the log and before the main window; freed after the window, writing the file when it
-  // changed. The port options are stored once more just before.
-  const std::unique_ptr<TMainIniFile> Options = InitMainIni();
-  const TRWRegistration CommonSettings(Options->Ini, CommonSettingsHandler());
-  const TRWRegistration PortOptions(Options->Ini, PortOptionsHandler());
+  // A second start hands its command line to the running instance and ends.
+  if (!InitApplication(false)) return 1;
+  auto PortOptions = std::make_unique<TRWRegistration>(*MainIni, PortOptionsHandler());
   RegisterProgramParams();
-  std::vector<std::string> Arguments;
-  for (const QString& Argument : App.arguments()) Arguments.push_back(Argument.toStdString());
   // The port device is needed while the window is made; the rest of the command line acts on
   // the finished window.
-  TfMain Main(QString::fromStdString(DeviceToOpen(StartDevice(Arguments))));
-  SetupFormMenu(&Main);
-  ReadCommandLine(Arguments);
-  SetDeviceChooser([&Main](const std::string& Device) { Main.ChooseDevice(QString::fromStdString(Device)); });
-  SetPortOptionsLoaded([&Main] { ReloadPortOptions(Main); });
-  const int ExitCode = RunMessageLoop(Main);
+  auto Main = std::make_unique<TfMain>(QString::fromStdString(DeviceToOpen(StartDevice(ProgramArguments()))));
+  AfterCreateMainForm(*Main);
+  TfMain& Window = *Main;
+  SetDeviceChooser([&Window](const std::string& Device) { Window.ChooseDevice(QString::fromStdString(Device)); });
+  SetPortOptionsLoaded([&Window] { ReloadPortOptions(Window); });
+  const int ExitCode = RunMessageLoop(Window);
   SetPortOptionsLoaded(nullptr);
-  DoneInstance();
+  SetDeviceChooser(nullptr);
+  PortOptions.reset();  // stores the port device and the bench
+  FinishApplication(std::move(Main));
   return ExitCode;
 }

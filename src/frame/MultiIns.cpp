@@ -134,10 +134,8 @@ void TInstanceGuard::Receive(QLocalSocket* Peer) {
   FHandover(UnpackArguments(Bytes));
 }
 
-bool InitInstance() {
+bool InitInstance(const std::vector<std::string>& Arguments) {
   ProgramGuard = std::make_unique<TInstanceGuard>(AppTempDir, InstanceName(ExeFileName), TakeHandedOverCommandLine);
-  std::vector<std::string> Arguments;
-  for (const QString& Argument : QCoreApplication::arguments()) Arguments.push_back(Argument.toStdString());
   if (ProgramGuard->Claim(Arguments)) return true;
   ProgramGuard.reset();
   return false;

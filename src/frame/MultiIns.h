@@ -48,9 +48,10 @@ private:
 // path must stay short, and two copies of the program in different folders are two programs).
 std::string InstanceName(const std::string& ExeFile);
 
-// The program's guard on ExeFileName in AppTempDir. False when another instance runs; its command
-// line has then been handed over and the caller ends the process with exit code 1.
-bool InitInstance();
+// The program's guard on ExeFileName in AppTempDir. False when another instance runs; Arguments
+// (the process's, the program's name first) have then been handed over and the caller ends the
+// process with exit code 1.
+bool InitInstance(const std::vector<std::string>& Arguments);
 // Closes the socket and drops the lock at the end of the program.
 void DoneInstance();
 // What the running instance does on a handover: brings the main window to the front unless it is

@@ -108,8 +108,10 @@ void TfSplash::mouseMoveEvent(QMouseEvent* Event) {
 }
 
 void TfSplash::closeEvent(QCloseEvent* Event) {
-  // Asked to close from outside: fade out first.
-  if (!FFinished) {
+  // Asked to close by the user or the window system: fade out first. The program's own closing
+  // (also the application's quitting, which closes every window and stops when one refuses)
+  // closes it at once.
+  if (!FFinished && Event->spontaneous()) {
     Event->ignore();
     StartFade();
   }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "FileFixture.h"
 
@@ -88,9 +90,25 @@ TEST_F(SplashTest, AClickAMoveOrACloseRequestEndTheDisplay) {
     QTest::mouseMove(&Splash, QPoint(100, 116));
   }));
   EXPECT_TRUE(Ended([](QWidget& Splash) {
-    Splash.close();
-    EXPECT_TRUE(Splash.isVisible());  // it fades out first
+    QCloseEvent Request;  // as the window system sends it
+    QSpontaneKeyEvent::setSpontaneous(&Request);
+    static_cast<QObject&>(Splash).event(&Request);  // sendEvent would make it the program's own
+    EXPECT_FALSE(Request.isAccepted());  // it fades out first
   }));
+}
+
+TEST_F(SplashTest, TheProgramsOwnCloseAndQuittingAreNotHeldUp) {
+  ShowSplashScreen(false);
+  EXPECT_TRUE(SplashScreen()->close());
+  At(0);
+  EXPECT_EQ(SplashScreen(), nullptr);
+  ShowSplashScreen(false);
+  QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  QTimer Refused;  // ends the loop when the quit was refused
+  Refused.setSingleShot(true);
+  QObject::connect(&Refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  Refused.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST_F(SplashTest, HidingAfterTheDisplayTimeFadesAndImmediatelyCloses) {

@@ -1,0 +1,117 @@
+#include "frame/Startup.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "frame/CommonMenu.h"
+#include "frame/CommonSettings.h"
+#include "frame/Files.h"
+#include "frame/FormMenu.h"
+#include "frame/GlobalOptions.h"
+#include "frame/GlobalOptionsDialog.h"
+#include "frame/Log.h"
+#include "frame/MultiIns.h"
+#include "frame/Params.h"
+#include "frame/Shortcuts.h"
+#include "frame/Splash.h"
+#include "frame/WebUpdate.h"
+#include "numeric/OutputFormat.h"
+#include "options/MainIniFile.h"
+
+namespace {
+std::unique_ptr<TLog> OwnedMainLog;
+std::unique_ptr<TMainIniFile> OwnedMainIni;
+std::vector<std::string> GivenArguments;
+bool ArgumentsGiven = false;
+
+// What the options that describe the system do when changed in the dialog.
+void ChangeSystemOption(TGlobalOption Option, bool On) {
+  switch (Option) {
+    case goStartMenuIcon: ShortcutFile(skStartMenu, On ? saCreate : saDelete); break;
+    case goDesktopIcon: ShortcutFile(skDesktop, On ? saCreate : saDelete); break;
+    case goQuickLaunchIcon: ShortcutFile(skQuickLaunch, On ? saCreate : saDelete); break;
+    case goRunAfterStartUp: On ? RegisterRunAtStartup("-Minimized") : UnregisterRunAtStartup(); break;
+    case goShowSplashScreenWhenApplicationStarts:
+      if (On)
+        ShowSplashScreen(false);
+      else
+        HideSplashScreen(true);
+      break;
+    default: break;
+  }
+}
+
+// The options that describe the system's state take it: -1 for a present file, 0 for none.
+void SetSystemStateOptions() {
+  const auto State = [](bool Present) { return Present ? -1 : 0; };
+  GlobalOptions[goStartMenuIcon].Num = State(ShortcutFile(skStartMenu, saExists));
+  GlobalOptions[goDesktopIcon].Num = State(ShortcutFile(skDesktop, saExists));
+  GlobalOptions[goQuickLaunchIcon].Num = State(ShortcutFile(skQuickLaunch, saExists));
+  GlobalOptions[goRunAfterStartUp].Num = State(RunAtStartupRegistered());
+}
+}  // namespace
+
+std::vector<std::string> ProgramArguments() {
+  if (ArgumentsGiven) return GivenArguments;
+  std::vector<std::string> Arguments;
+  for (const QString& Argument : QCoreApplication::arguments()) Arguments.push_back(Argument.toStdString());
+  return Arguments;
+}
+
+void SetProgramArguments(std::vector<std::string> Arguments) {
+  GivenArguments = std::move(Arguments);
+  ArgumentsGiven = !GivenArguments.empty();
+}
+
+bool SplashAtStart(bool OptionOn, const std::vector<std::string>& Arguments) {
+  return OptionOn && CommandLineText(Arguments).find("-Minimized") == std::string::npos;
+}
+
+bool UpdateCheckDue(double Now, double LastUpdate, int PeriodDays) { return Now - LastUpdate > PeriodDays; }
+
+bool InitApplication(bool Minimal) {
+  if (!Minimal) {
+    if (!InitInstance(ProgramArguments())) return false;
+    OwnedMainLog = InitMainLog();
+  }
+  OwnedMainIni = InitMainIni();
+  // Registering loads the legacy keys, the statistics, the global options and "LastUpdate".
+  MainIni->RegisterRW(CommonSettingsHandler());
+  SystemOptionChanged.Set(ChangeSystemOption);
+  InteractiveUpdateCheck.Set([](std::function<void()> Done) { CheckForUpdateInBackground(nullptr, std::move(Done)); });
+  if (Minimal) return true;
+  if (SplashAtStart(GlobalOptionOn(goShowSplashScreenWhenApplicationStarts), ProgramArguments())) ShowSplashScreen(true);
+  if (GlobalOptionOn(goAutomaticallyCheckForUpdate) &&
+      UpdateCheckDue(LocalNow(), LastUpdate, GlobalOptions[goCheckForUpdateDaysPeriod].Num)) {
+    // Silent, on this thread, before the main window exists; a silent server is given up in time.
+    CheckForUpdate(false);
+    LastUpdate = LocalNow();
+  }
+  return true;
+}
+
+void AfterCreateMainForm(QWidget& Form) {
+  // The parameters are registered by the program entry, which needs some of them (the port
+  // device) while the window is made.
+  ReadCommandLine(ProgramArguments());
+  SetupFormMenu(&Form);
+  if (!UserAppDirExisted) ShortcutFile(skStartMenu, saCreate);
+  SetSystemStateOptions();
+  // Once the message loop runs, over the shown window; a start that is told to exit at once
+  // never gets there.
+  if (!UserAppDirExisted) QTimer::singleShot(0, QCoreApplication::instance(), [] { OpenGlobalOptions(); });
+  HideSplashScreen(false);
+}
+
+void FinishApplication(std::unique_ptr<QWidget> MainForm) {
+  // Unregistering saves: the statistics receive this run's time here.
+  if (MainIni) MainIni->UnregisterRW(CommonSettingsHandler());
+  SystemOptionChanged.Set(nullptr);
+  InteractiveUpdateCheck.Set(nullptr);
+  HideSplashScreen(true);
+  MainForm.reset();
+  OwnedMainIni.reset();  // writes the options file when its content changed
+  OwnedMainLog.reset();  // its closing line is the run's last
+  DoneInstance();
+}

@@ -1,0 +1,77 @@
+// Start-up and shut-down: in this process for what the program shows, and as the real program
+// for its files.
+
+#include "frame/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ProgramRun.h"
+#include "frame/FileFixture.h"
+#include "frame/Splash.h"
+
+namespace {
+TEST(SplashAtStartTest, TheOptionAndMinimizedDecide) {
+  EXPECT_TRUE(SplashAtStart(true, {"/opt/lintavo"}));
+  EXPECT_FALSE(SplashAtStart(false, {"/opt/lintavo"}));
+  EXPECT_FALSE(SplashAtStart(true, {"/opt/lintavo", "-Minimized"}));
+  EXPECT_FALSE(SplashAtStart(true, {"/opt/lintavo", "Log=Debug", "-Minimized"}));
+  // The search is for the text the autostart entry writes, letter case and dash included.
+  EXPECT_TRUE(SplashAtStart(true, {"/opt/lintavo", "minimized"}));
+  EXPECT_TRUE(SplashAtStart(true, {"/opt/lintavo", "Minimized"}));
+}
+
+TEST(UpdateCheckDueTest, MoreThanThePeriodMustHavePassed) {
+  EXPECT_TRUE(UpdateCheckDue(46000.0, 0.0, 14));  // never checked
+  EXPECT_FALSE(UpdateCheckDue(46014.0, 46000.0, 14));
+  EXPECT_TRUE(UpdateCheckDue(46014.001, 46000.0, 14));
+  EXPECT_TRUE(UpdateCheckDue(46000.001, 46000.0, 0));  // period 0: every later start
+  EXPECT_FALSE(UpdateCheckDue(46000.0, 46000.0, 0));
+}
+
+struct StartupTest : FileFixture {
+  ~StartupTest() override { SetProgramArguments({}); }
+};
+
+TEST_F(StartupTest, AMinimizedStartShowsNoSplash) {
+  SetProgramArguments({ExeFileName, "-Minimized"});
+  ASSERT_TRUE(InitApplication(false));
+  EXPECT_EQ(SplashScreen(), nullptr);
+  FinishApplication(nullptr);
+  SetProgramArguments({ExeFileName});
+  ASSERT_TRUE(InitApplication(false));
+  EXPECT_NE(SplashScreen(), nullptr);
+  FinishApplication(nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(SplashScreen(), nullptr);
+}
+
+TEST(ProgramStartTest, TheLogOfARunBeginsWithStartedAndEndsWithFinished) {
+  const TProgramRun Run;
+  EXPECT_EQ(Run.Run({"Device=sim", "Exit"}), 0);
+  EXPECT_EQ(Run.Run({"Device=sim", "-Minimized", "Exit"}), 0);
+  const std::string Log = Run.LogText();
+  const std::string Header = "\xEF\xBB\xBF;Local Date Time\tType\tMessage\r\n";  // UTF-8, marked
+  ASSERT_EQ(Log.compare(0, Header.size(), Header), 0) << Log;
+  const std::string FirstEvent = Log.substr(Header.size(), Log.find("\r\n", Header.size()) - Header.size());
+  EXPECT_NE(FirstEvent.find("\tI\tStarted Version "), std::string::npos) << FirstEvent;
+  EXPECT_EQ(Log.substr(Log.size() - 13), "\tI\tFinished\r\n");
+  // Each run adds its own pair.
+  size_t Starts = 0, Ends = 0;
+  for (size_t At = 0; (At = Log.find("\tI\tStarted Version ", At)) != std::string::npos; ++At) ++Starts;
+  for (size_t At = 0; (At = Log.find("\tI\tFinished\r\n", At)) != std::string::npos; ++At) ++Ends;
+  EXPECT_EQ(Starts, 2u);
+  EXPECT_EQ(Ends, 2u);
+}
+
+TEST(ProgramStartTest, TheFirstRunMakesTheMenuEntryALaterRunDoesNot) {
+  const TProgramRun Run;
+  const std::string Entry = Run.Folder("home").toStdString() + "/.local/share/applications/Lintavo.desktop";
+  EXPECT_EQ(Run.Run({"Device=sim", "Exit"}), 0);
+  EXPECT_TRUE(std::filesystem::exists(Entry));
+  std::filesystem::remove(Entry);
+  EXPECT_EQ(Run.Run({"Device=sim", "Exit"}), 0);
+  EXPECT_FALSE(std::filesystem::exists(Entry));  // the user removed it; a later run leaves it so
+}
+}  // namespace
