@@ -109,6 +109,7 @@ void FinishApplication(std::unique_ptr<QWidget> MainForm) {
   if (MainIni) MainIni->UnregisterRW(CommonSettingsHandler());
   SystemOptionChanged.Set(nullptr);
   InteractiveUpdateCheck.Set(nullptr);
+  EndUpdateCheck();
   HideSplashScreen(true);
   MainForm.reset();
   OwnedMainIni.reset();  // writes the options file when its content changed

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "frame/ExecuteFile.h"
@@ -29,12 +30,17 @@ int DownloadTimeLimitMs = 10000;
 // A version file is a line of text; anything larger is not one.
 constexpr int64_t MaxVersionFileBytes = 4096;
 
+// The menu's check while it runs, and whether the program is ending: its messages are then
+// no longer shown.
+QPointer<QThread> RunningCheck;
+std::atomic<bool> Ending{false};
+
 // Dialogs and the log belong to the user-interface thread; a worker hands them over and waits.
 void RunOnUserThread(const std::function<void()>& Action) {
   QCoreApplication* App = QCoreApplication::instance();
   if (!App || QThread::currentThread() == App->thread())
     Action();
-  else
+  else if (!Ending)
     QMetaObject::invokeMethod(App, Action, Qt::BlockingQueuedConnection);
 }
 
@@ -191,6 +197,15 @@ QThread* CheckForUpdateInBackground(QAction* MenuItem, std::function<void()> Fin
     if (Finished) Finished();
   });
   QObject::connect(Worker, &QThread::finished, Worker, &QObject::deleteLater);
+  RunningCheck = Worker;
   Worker->start();
   return Worker;
+}
+
+void EndUpdateCheck() {
+  if (!RunningCheck) return;
+  Ending = true;
+  // A message handed over just before still needs this thread to be shown and answered.
+  while (RunningCheck && !RunningCheck->wait(20)) QCoreApplication::processEvents();
+  Ending = false;
 }

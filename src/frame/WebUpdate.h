@@ -47,3 +47,6 @@ void CheckForUpdate(bool Interactive, const std::string& WebFolder = UpdateWebFo
 // runs on the user-interface thread after it. The caller records "LastUpdate" before calling.
 QThread* CheckForUpdateInBackground(QAction* MenuItem, std::function<void()> Finished = {},
                                     const std::string& WebFolder = UpdateWebFolder());
+// At the program's end: waits for a running menu check (at most its download's time limit),
+// showing none of its further messages.
+void EndUpdateCheck();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -233,5 +234,15 @@ TEST_F(WebUpdateTest, TheMenuCheckRunsOnAWorkerAndAsksOnTheUserInterfaceThread) 
   EXPECT_EQ(OpenedTargets(), std::vector<std::string>{Folder() + "Lintavo.zip"});
   // The debug lines of the download were written by the user-interface thread too.
   EXPECT_EQ(Log.Lines.front().first, "Download file \"" + Folder() + "version.txt\"");
+}
+TEST_F(WebUpdateTest, TheProgramsEndWaitsForTheMenuCheckAndShowsNothingMore) {
+  SetDownloadTimeLimit(300);
+  Server.Answers["/Software/Lintavo/version.txt"] = {200, "", "", true};  // never answers
+  QAction Item("Check For Update...");
+  QPointer<QThread> Worker = CheckForUpdateInBackground(&Item, {}, Folder());
+  EndUpdateCheck();
+  ASSERT_TRUE(!Worker || Worker->isFinished());
+  EXPECT_TRUE(MessageHistory.empty());
+  EndUpdateCheck();  // none running: returns at once
 }
 }  // namespace
