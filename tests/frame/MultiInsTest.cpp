@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <QLocalSocket>
+#include <QWidget>
 #include <QTest>
 
 #include "FileFixture.h"
+#include "frame/MsgDlg.h"
 
 namespace {
 struct InstanceGuardTest : FileFixture {
@@ -73,6 +75,18 @@ TEST_F(InstanceGuardTest, AnIncompleteHandoverIsIgnored) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Log.Lines.empty(); }));
   EXPECT_EQ(Log.Lines.back().first, "A later start handed over no complete command line");
   EXPECT_TRUE(HandedOver.empty());
+}
+
+TEST_F(InstanceGuardTest, TheRunningWindowComesForwardUnlessMinimized) {
+  QWidget Main;
+  SetProgramMainWindow(&Main);
+  TakeHandedOverCommandLine({"/opt/lintavo"});
+  EXPECT_TRUE(Main.isVisible());  // a hidden window is shown
+  Main.showMinimized();
+  TakeHandedOverCommandLine({"/opt/lintavo"});
+  EXPECT_TRUE(Main.isMinimized());
+  SetProgramMainWindow(nullptr);
+  EXPECT_EQ(Log.Lines.back().first, "Reading command line: /opt/lintavo");
 }
 
 TEST(InstanceNameTest, ShortAndDistinctForEveryProgramFile) {
