@@ -65,6 +65,20 @@ TEST(ProgramStartTest, TheLogOfARunBeginsWithStartedAndEndsWithFinished) {
   EXPECT_EQ(Ends, 2u);
 }
 
+TEST(ProgramStartTest, TheOptionsFileIsWrittenOnceAtTheEnd) {
+  const TProgramRun Run;
+  EXPECT_EQ(Run.Run({"Device=sim", "Log=Debug", "Exit"}), 0);
+  const std::string Log = Run.LogText();
+  const std::string Writing = "\tD\tOpening for Rewrite " + Run.Folder("tmp").toStdString() + "/_Lintavo-" +
+                              std::to_string(geteuid()) + "/~Lintavo.ini\r\n";
+  const size_t Written = Log.find(Writing);
+  ASSERT_NE(Written, std::string::npos) << Log;
+  EXPECT_EQ(Log.find(Writing, Written + 1), std::string::npos) << Log;  // once
+  EXPECT_LT(Log.find("Reading command line: "), Written);
+  EXPECT_LT(Written, Log.rfind("\tI\tFinished"));
+  EXPECT_NE(TProgramRun::Read(Run.UserFile("Lintavo.ini")).find("[Options]\r\nDevice=sim\r\n"), std::string::npos);
+}
+
 TEST(ProgramStartTest, TheFirstRunMakesTheMenuEntryALaterRunDoesNot) {
   const TProgramRun Run;
   const std::string Entry = Run.Folder("home").toStdString() + "/.local/share/applications/Lintavo.desktop";
