@@ -9,7 +9,9 @@
 
 #include "ProgramRun.h"
 #include "frame/FileFixture.h"
+#include "frame/MultiIns.h"
 #include "frame/Splash.h"
+#include "options/DIniFile.h"
 
 namespace {
 TEST(SplashAtStartTest, TheOptionAndMinimizedDecide) {
@@ -45,6 +47,17 @@ TEST_F(StartupTest, AMinimizedStartShowsNoSplash) {
   FinishApplication(nullptr);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(SplashScreen(), nullptr);
+}
+
+TEST_F(StartupTest, AMinimalStartSetsUpOnlyTheOptionsFile) {
+  SetProgramArguments({ExeFileName});
+  ASSERT_TRUE(InitApplication(true));
+  EXPECT_NE(MainIni, nullptr);
+  EXPECT_EQ(MainLog, &Log);  // no log of its own
+  EXPECT_EQ(SplashScreen(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(AppTempDir + InstanceName(ExeFileName) + ".socket"));  // no guard
+  FinishApplication(nullptr);
+  EXPECT_EQ(MainIni, nullptr);
 }
 
 TEST(ProgramStartTest, TheLogOfARunBeginsWithStartedAndEndsWithFinished) {
