@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include "ProgramRun.h"
 #include "frame/FileFixture.h"
+#include "frame/CommonSettings.h"
+#include "frame/GlobalOptions.h"
 #include "frame/MultiIns.h"
+#include "frame/ProjectInfo.h"
+#include "frame/Shortcuts.h"
 #include "frame/Splash.h"
 #include "options/DIniFile.h"
 
@@ -33,7 +39,11 @@ TEST(UpdateCheckDueTest, MoreThanThePeriodMustHavePassed) {
 }
 
 struct StartupTest : FileFixture {
-  ~StartupTest() override { SetProgramArguments({}); }
+  ~StartupTest() override {
+    SetProgramArguments({});
+    ResetGlobalOptions();
+    LastUpdate = 0;
+  }
 };
 
 TEST_F(StartupTest, AMinimizedStartShowsNoSplash) {
@@ -58,6 +68,32 @@ TEST_F(StartupTest, AMinimalStartSetsUpOnlyTheOptionsFile) {
   EXPECT_FALSE(std::filesystem::exists(AppTempDir + InstanceName(ExeFileName) + ".socket"));  // no guard
   FinishApplication(nullptr);
   EXPECT_EQ(MainIni, nullptr);
+}
+
+TEST_F(StartupTest, OnlyTheFirstRunOpensTheGlobalOptionsAndMakesTheMenuEntry) {
+  const std::string Entry = ShortcutFileName(skStartMenu);
+  for (const bool FirstRun : {true, false}) {
+    UserAppDirExisted = !FirstRun;
+    SetProgramArguments({ExeFileName, "-Minimized"});
+    ASSERT_TRUE(InitApplication(false));
+    QWidget Form;
+    AfterCreateMainForm(Form);
+    std::string Opened;
+    // Runs inside the dialog when it opens, else right after the start-up's own events.
+    QTimer::singleShot(0, [&Opened] {
+      if (auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        Opened = Dialog->windowTitle().toStdString();
+        Dialog->reject();
+      }
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(Opened, FirstRun ? "Global Options" : "") << FirstRun;
+    EXPECT_TRUE(std::filesystem::exists(Entry));
+    // The options that describe the system hold its state: -1 present, 0 absent.
+    EXPECT_EQ(GlobalOptions[goStartMenuIcon].Num, -1);
+    EXPECT_EQ(GlobalOptions[goQuickLaunchIcon].Num, 0);
+    FinishApplication(nullptr);
+  }
 }
 
 TEST(ProgramStartTest, TheLogOfARunBeginsWithStartedAndEndsWithFinished) {
@@ -90,6 +126,20 @@ TEST(ProgramStartTest, TheOptionsFileIsWrittenOnceAtTheEnd) {
   EXPECT_LT(Log.find("Reading command line: "), Written);
   EXPECT_LT(Written, Log.rfind("\tI\tFinished"));
   EXPECT_NE(TProgramRun::Read(Run.UserFile("Lintavo.ini")).find("[Options]\r\nDevice=sim\r\n"), std::string::npos);
+}
+
+TEST(ProgramStartTest, TheStatisticsCountTheRuns) {
+  const TProgramRun Run;
+  EXPECT_EQ(Run.Run({"Device=sim", "Exit"}), 0);
+  EXPECT_EQ(Run.Run({"Device=sim", "Exit"}), 0);
+  const std::string Ini = TProgramRun::Read(Run.UserFile("Lintavo.ini"));
+  const size_t Statistics = Ini.find("[Statistics]\r\nVersion=" + ProjectInfo(piProductVersion) + "\r\nRunCount=2\r\nRunTime=");
+  ASSERT_NE(Statistics, std::string::npos) << Ini;
+  for (const char* Key : {"ReadCount=", "ReadBytes=", "WriteCount=", "WriteBytes="})
+    EXPECT_NE(Ini.find(std::string("\r\n") + Key, Statistics), std::string::npos) << Key;
+  // After a run the options that describe the system hold its state.
+  EXPECT_NE(Ini.find("\r\nStartMenuIcon=-1\r\n"), std::string::npos) << Ini;
+  EXPECT_NE(Ini.find("\r\nQuickLaunchIcon=0\r\n"), std::string::npos) << Ini;
 }
 
 TEST(ProgramStartTest, TheFirstRunMakesTheMenuEntryALaterRunDoesNot) {
