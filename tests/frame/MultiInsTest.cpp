@@ -89,6 +89,18 @@ TEST_F(InstanceGuardTest, TheRunningWindowComesForwardUnlessMinimized) {
   EXPECT_EQ(Log.Lines.back().first, "Reading command line: /opt/lintavo");
 }
 
+TEST_F(InstanceGuardTest, AHandoverDuringTheStartWaitsForTheMainWindow) {
+  SetProgramMainWindow(nullptr);
+  TakeHandedOverCommandLine({"/opt/lintavo"});
+  QTest::qWait(300);  // a retry or two, still without a window
+  EXPECT_TRUE(Log.Lines.empty());
+  QWidget Main;
+  SetProgramMainWindow(&Main);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Log.Lines.empty(); }));
+  EXPECT_EQ(Log.Lines.back().first, "Reading command line: /opt/lintavo");
+  SetProgramMainWindow(nullptr);
+}
+
 TEST(InstanceNameTest, ShortAndDistinctForEveryProgramFile) {
   EXPECT_EQ(InstanceName("/opt/lintavo/lintavo").rfind("lintavo-", 0), 0u);
   EXPECT_EQ(InstanceName("/opt/lintavo/lintavo").size(), std::string("lintavo-").size() + 16);
