@@ -13,6 +13,7 @@
 
 #include "app/LoopWindow.h"
 #include "app/PortOptions.h"
+#include "app/ProbeViewer.h"
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
@@ -142,7 +143,11 @@ void TfMain::FormCreate(const QString& Device) {
   WireBench();
 }
 
-void TfMain::FormDestroy() { Timer1->stop(); }
+void TfMain::FormDestroy() {
+  Timer1->stop();
+  delete fProbe;  // stores its options
+  fProbe = nullptr;
+}
 
 // Closing is always allowed; a running instrument ends at its next look.
 void TfMain::closeEvent(QCloseEvent* Event) {
@@ -334,6 +339,16 @@ void TfMain::ButtonSetClick() {
   const uint8_t Value = ByteFromText(ComboBoxSD->currentText().toStdString(), true, 0, nullptr);
   if (AccessRefused(Address, true)) return;
   WritePortByte(Address, Value);
+}
+
+void TfMain::ButtonViewClick() {
+  if (!fProbe) {
+    fProbe = new TfProbe(this);
+    fProbe->OnRecordsChanged = [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); };
+  }
+  fProbe->show();
+  fProbe->raise();
+  fProbe->activateWindow();
 }
 
 void TfMain::ButtonProbeClick() {

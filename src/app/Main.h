@@ -22,7 +22,7 @@ class TDImage;
 class TDLabel;
 class TDMemo;
 class TDPageControl;
-class TProbeFiles;
+class TfProbe;
 
 // Pages in their order on the page control.
 enum TMainPage { pgCommon, pgTest, pgProbe, pgGenerator, pgGetR, pgGetU, pgGetH, pgGetF, pgGetC, pgIn8, pgOut8, pgCount };
@@ -95,7 +95,7 @@ public:
   TDLabel* LabelStatCount = nullptr;
   TDButton* ButtonProbe = nullptr;
   TDButton* ButtonView = nullptr;
-  TProbeFiles* ProbeFiles = nullptr;  // "Save As..." and "Open..." under "Probe"
+  TfProbe* fProbe = nullptr;  // the probe viewer, made at the first "Probe"
 
   // Generator tab
   TDLabel* DLabel12 = nullptr;
@@ -194,6 +194,7 @@ public:
   void ButtonGetClick();
   void ButtonSetClick();
   void ButtonProbeClick();
+  void ButtonViewClick();
   void GenerateSignal(bool Run);
   void ReadLineVoltages();
   void ButtonRunClick();

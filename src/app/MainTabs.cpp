@@ -9,7 +9,6 @@
 #include "app/FieldEntry.h"
 #include "app/Main.h"
 #include "app/NumberItems.h"
-#include "app/ProbeFiles.h"
 #include "controls/DButton.h"
 #include "controls/DDropDownList.h"
 #include "controls/DImage.h"
@@ -90,9 +89,7 @@ void TfMain::CreateProbeTab() {
   connect(ButtonProbe, &TDButton::Clicked, this, Handler(&TfMain::ButtonProbeClick));
   ButtonView = AddButton(Tab, "ButtonView", {328, 8, 73, 25}, "Probe");
   ButtonView->SetHighlight(THighlight::hlBar);
-  ProbeFiles = new TProbeFiles(this, [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); });
-  connect(ButtonView, &TDButton::Clicked, this,
-          [this] { ProbeFiles->File1->popup(ButtonView->mapToGlobal(QPoint(0, ButtonView->height()))); });
+  connect(ButtonView, &TDButton::Clicked, this, Handler(&TfMain::ButtonViewClick));
 }
 
 void TfMain::CreateGeneratorTab() {

@@ -21,9 +21,37 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 const char* const HeadLines[] = {"[Head]", "Date=", "Time=", "DataCount=", "", "[Data]", ";Time [s], DCD, RI, DSR, CTS"};
 
-// The general float format with 6 significant digits: fixed from 0.00001 up to below 1000000,
-// else a mantissa, "E" and the exponent without "+" or leading zeros. One rounding to six
-// digits serves both forms.
+void WriteTextRecords(TFile& File) {
+  std::string Line;
+  for (int32_t i = 0; i < ProbeRecordCount; ++i) {
+    const TStat& Record = ProbeRecords[size_t(i)];
+    Line = FormatProbeTime(i, ".");
+    for (uint8_t Level : Record.Inp) {
+      Line += ", ";
+      if (Level < 10)
+        Line += char('0' + Level);
+      else
+        Line += std::to_string(Level);
+    }
+    File.Writeln(Line);
+  }
+}
+
+// The records a file can hold from its current position on.
+int32_t RecordsLeft(const TFile& File) {
+  return int32_t(std::min<int64_t>(std::max<int64_t>(File.FileSize() - File.FilePos(), 0) / int64_t(sizeof(TStat)),
+                                   INT32_MAX));
+}
+
+// Sizes the store for a count, bounded by what the file can hold: a count that no content backs
+// would claim memory for records that are not there.
+void SizeStore(int32_t HeaderCount, int32_t Bound) {
+  ProbeRecordCount = std::min(HeaderCount, Bound);
+  ProbeRecords.assign(size_t(ProbeRecordCount), TStat{});
+}
+}  // namespace
+
+// One rounding to six digits serves both forms.
 std::string FormatGeneral6(double Value, const std::string& DecimalSeparator) {
   if (Value == 0 || !std::isfinite(Value)) return "0";
   char Buffer[32];
@@ -66,36 +94,6 @@ std::string FormatGeneral6(double Value, const std::string& DecimalSeparator) {
   }
   return Text;
 }
-
-void WriteTextRecords(TFile& File) {
-  std::string Line;
-  for (int32_t i = 0; i < ProbeRecordCount; ++i) {
-    const TStat& Record = ProbeRecords[size_t(i)];
-    Line = FormatProbeTime(i, ".");
-    for (uint8_t Level : Record.Inp) {
-      Line += ", ";
-      if (Level < 10)
-        Line += char('0' + Level);
-      else
-        Line += std::to_string(Level);
-    }
-    File.Writeln(Line);
-  }
-}
-
-// The records a file can hold from its current position on.
-int32_t RecordsLeft(const TFile& File) {
-  return int32_t(std::min<int64_t>(std::max<int64_t>(File.FileSize() - File.FilePos(), 0) / int64_t(sizeof(TStat)),
-                                   INT32_MAX));
-}
-
-// Sizes the store for a count, bounded by what the file can hold: a count that no content backs
-// would claim memory for records that are not there.
-void SizeStore(int32_t HeaderCount, int32_t Bound) {
-  ProbeRecordCount = std::min(HeaderCount, Bound);
-  ProbeRecords.assign(size_t(ProbeRecordCount), TStat{});
-}
-}  // namespace
 
 TProbeFileForm ProbeFileForm(const std::string& FileName) {
   std::string Ext = ExtractFileExt(FileName);

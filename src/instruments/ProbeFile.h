@@ -10,6 +10,10 @@
 enum TProbeFileForm { pfBinary, pfText, pfValueChangeDump };
 TProbeFileForm ProbeFileForm(const std::string& FileName);
 
+// The general float format with 6 significant digits: fixed from 0.00001 up to below 1000000,
+// else a mantissa, "E" and the exponent without "+" or leading zeros.
+std::string FormatGeneral6(double Value, const std::string& DecimalSeparator);
+
 // Seconds of record Index after record 0, with 6 significant digits ("0.0015", "3E-6").
 std::string FormatProbeTime(int32_t Index, const std::string& DecimalSeparator);
 

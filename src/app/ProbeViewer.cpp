@@ -1,0 +1,269 @@
+#include "app/ProbeViewer.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "controls/DBevel.h"
+#include "controls/DImage.h"
+#include "controls/WindowFont.h"
+#include "frame/ErrorBox.h"
+#include "frame/FileDialog.h"
+#include "frame/Files.h"
+#include "frame/InputInteger.h"
+#include "instruments/Probe.h"
+#include "instruments/ProbeFile.h"
+
+namespace {
+constexpr int FirstLeft = 232, FirstTop = 99, FirstClientWidth = 303, FirstClientHeight = 221, MinHeight = 192;
+constexpr double WheelZoomFactor = 1.189207115002721066;  // 2^(1/4), as the picture views zoom
+const std::string ProbeFilter =
+    AnyFilesFilter({"dat", "txt", "vcd"}, {"Data Files", "Text, one line per record", "Value Change Dump"});
+}  // namespace
+
+TfProbe::TfProbe(QWidget* Owner) : QMainWindow(Owner, Qt::Window) {
+  setObjectName("fProbe");
+  setWindowTitle("Probe");
+  setFont(WindowFont());
+  QPalette Face = palette();
+  Face.setColor(QPalette::Window, Face.color(QPalette::Button));
+  setPalette(Face);
+  CreateMenu();
+
+  PanelP = new QFrame(this);
+  PanelP->setObjectName("PanelP");
+  PanelP->setFrameStyle(QFrame::NoFrame);
+  setCentralWidget(PanelP);
+  Bevel1 = new TDBevel(PanelP);
+  Bevel1->setObjectName("Bevel1");
+  Bevel1->setFixedHeight(2);
+  ImageP = new TDImage(PanelP);
+  ImageP->setObjectName("ImageP");
+  ImageP->SetDisplayMode(dmCustom);  // all drawing is ImagePFill's
+  ImageP->setFocusPolicy(Qt::ClickFocus);  // not a tab stop; the keys scroll once clicked
+  ImageP->OnFill = [this](TDImage&) { ImagePFill(); };
+  ImageP->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ImageP, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+    CursorMenu->setProperty("cursorX", At.x());
+    CursorMenu->popup(ImageP->mapToGlobal(At));
+  });
+  ImageP->installEventFilter(this);
+  auto* Layout = new QVBoxLayout(PanelP);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(Bevel1);
+  Layout->addWidget(ImageP, 1);
+
+  setMinimumHeight(MinHeight);
+  resize(FirstClientWidth, FirstClientHeight + menuBar()->sizeHint().height());
+  move(FirstLeft, FirstTop);
+  FormCreate();
+}
+
+TfProbe::~TfProbe() { FormDestroy(); }
+
+void TfProbe::CreateMenu() {
+  const auto Add = [this](QMenu* Menu, const char* Name, const char* Caption, void (TfProbe::*Handler)()) {
+    QAction* Item = Menu->addAction(Caption, this, Guarded([this, Handler] { (this->*Handler)(); }));
+    Item->setObjectName(Name);
+    return Item;
+  };
+  File1 = menuBar()->addMenu("File");
+  File1->setObjectName("File1");
+  Open1 = Add(File1, "Open1", "Open...", &TfProbe::Open1Click);
+  SaveAs1 = Add(File1, "SaveAs1", "Save As...", &TfProbe::SaveAs1Click);
+  Close1 = Add(File1, "Close1", "Close", &TfProbe::Close1Click);
+  Zoom1 = menuBar()->addMenu("Zoom");
+  Zoom1->setObjectName("Zoom1");
+  Fit1 = Add(Zoom1, "Fit1", "Fit", &TfProbe::Fit1Click);
+  Select1 = Add(Zoom1, "Select1", "Select", &TfProbe::Select1Click);
+
+  CursorMenu = new QMenu(this);
+  CursorMenu->setObjectName("CursorMenu");
+  const auto AtMenu = [this] { return CursorMenu->property("cursorX").toInt(); };
+  CursorA1 = CursorMenu->addAction("Cursor &A Here", this, [this, AtMenu] { PlaceCursor(false, AtMenu()); });
+  CursorA1->setObjectName("CursorA1");
+  CursorB1 = CursorMenu->addAction("Cursor &B Here", this, [this, AtMenu] { PlaceCursor(true, AtMenu()); });
+  CursorB1->setObjectName("CursorB1");
+  ClearCursors1 = CursorMenu->addAction("&Clear Cursors", this, [this] { ClearCursors(); });
+  ClearCursors1->setObjectName("ClearCursors1");
+}
+
+void TfProbe::FormCreate() {
+  OpenDialog1 = CreateFileDialog(this, "OpenDialog1", false, ProbeFilter);
+  SaveDialog1 = CreateFileDialog(this, "SaveDialog1", true, ProbeFilter);
+  ViewerOptions(false);
+}
+
+void TfProbe::FormDestroy() { ViewerOptions(true); }
+
+void TfProbe::ViewerOptions(bool Save) {
+  if (!Save) ProbeFileName = DefaultProbeFileName();
+  ProbeZoom = UsableProbeZoom(ProbeZoom);
+}
+
+std::function<void()> TfProbe::Guarded(std::function<void()> Command) {
+  return [Command = std::move(Command)] {
+    try {
+      Command();
+    } catch (const std::exception& Error) {
+      ShowErrorBox(QString::fromStdString(Error.what()));
+    }
+  };
+}
+
+// ---- File menu
+
+void TfProbe::SaveAs1Click() {
+  if (!ExecuteFileDialog(*SaveDialog1, ProbeFileName)) return;
+  SaveProbeFile(ExpandDir(ProbeFileName));
+}
+
+void TfProbe::Open1Click() {
+  if (!ExecuteFileDialog(*OpenDialog1, ProbeFileName)) return;
+  Close1Click();
+  try {
+    LoadProbeFile(ExpandDir(ProbeFileName));
+  } catch (...) {  // a refused count: the store stays empty, and the view shows it so
+    RecordsChanged();
+    throw;
+  }
+  RecordsChanged();
+}
+
+void TfProbe::Close1Click() {
+  ClearProbeRecords();  // capacity 0, no records, no changes counted
+  RecordsChanged();
+}
+
+void TfProbe::RecordsChanged() {
+  Cursors.Clear();  // they measured records that are gone
+  ShowReadout();
+  Redraw();
+  if (OnRecordsChanged) OnRecordsChanged();
+}
+
+// ---- Zoom menu
+
+void TfProbe::Fit1Click() { SetProbeZoom(DefaultProbeZoom); }
+
+void TfProbe::Select1Click() {
+  SetProbeZoom(InputInteger(this, "Zoom", ProbeZoom, MinProbeZoom, DefaultProbeZoom, MaxProbeZoom,
+                            [this](int32_t Z) { SetProbeZoom(Z); }));
+}
+
+void TfProbe::SetProbeZoom(int32_t Z) {
+  ProbeZoom = UsableProbeZoom(Z);
+  Redraw();
+}
+
+void TfProbe::UpdateContentWidth() {
+  ImageP->SetUserArea({0, 0, TProbeLayout::ContentWidth(ProbeRecordCount, ProbeZoom), 0});
+}
+
+void TfProbe::Redraw() {
+  UpdateContentWidth();
+  ImageP->ScrollTo(ImageP->OfsX(), 0);  // within the new content
+  ImageP->Invalidate();
+}
+
+TProbeLayout TfProbe::Layout() const {
+  TProbeLayout Layout;
+  Layout.W = ImageP->width();
+  Layout.H = ImageP->height();
+  Layout.Z = UsableProbeZoom(ProbeZoom);
+  Layout.O = ImageP->OfsX();
+  Layout.N = ProbeRecordCount;
+  return Layout;
+}
+
+// ---- cursors and mouse
+
+void TfProbe::PlaceCursor(bool B, int X) {
+  const TProbeLayout View = Layout();
+  if (View.N <= 0) return;
+  (B ? Cursors.B : Cursors.A) = View.CursorPlace(X, CursorSnapPixels);
+  (B ? Cursors.HasB : Cursors.HasA) = true;
+  ShowReadout();
+  ImageP->Invalidate();
+}
+
+void TfProbe::ClearCursors() {
+  Cursors.Clear();
+  ShowReadout();
+  ImageP->Invalidate();
+}
+
+void TfProbe::ShowReadout() {
+  const QString Readout = QString::fromStdString(Cursors.Readout(locale().decimalPoint().toStdString()));
+  setWindowTitle(Readout.isEmpty() ? "Probe" : "Probe - " + Readout);
+}
+
+void TfProbe::ZoomAt(int X, int Steps) {
+  if (Steps == 0) return;
+  const double Factor = std::pow(WheelZoomFactor, std::abs(Steps));
+  int32_t Z = ProbeZoom;
+  int32_t Next = int32_t(std::lround(Steps > 0 ? Z * Factor : Z / Factor));
+  if (Next == Z) Next += Steps > 0 ? 1 : -1;  // small zooms move by at least a pixel
+  Next = std::clamp(Next, MinProbeZoom, MaxProbeZoom);
+  if (Next == Z) return;
+  const double Place = Layout().PlaceAtX(X);
+  SetProbeZoom(Next);
+  ImageP->ScrollTo(int(std::lround(TProbeLayout::LeftMargin + Place * Next - X)), 0);
+}
+
+bool TfProbe::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == ImageP && MouseEvent(Event)) return true;
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+// A click places cursor A, a Shift+click cursor B; a drag (Shift: hand scrolling) places none.
+// Ctrl+wheel zooms about the mouse; the wheel scrolls along the time axis, by pages with Shift.
+bool TfProbe::MouseEvent(QEvent* Event) {
+  switch (Event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* Mouse = static_cast<QMouseEvent*>(Event);
+      const QPoint At = Mouse->position().toPoint();
+      FPressed = Mouse->button() == Qt::LeftButton && ImageP->HitTest(At.x(), At.y()) == mwScroll &&
+                 At.y() < ImageP->NowMaxHeight;
+      FPress = At;
+      FPressOfsX = ImageP->OfsX();
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* Mouse = static_cast<QMouseEvent*>(Event);
+      const QPoint At = Mouse->position().toPoint();
+      const bool Click = FPressed && Mouse->button() == Qt::LeftButton && ImageP->OfsX() == FPressOfsX &&
+                         (At - FPress).manhattanLength() <= CursorSnapPixels;
+      FPressed = false;
+      if (Click) PlaceCursor(Mouse->modifiers() & Qt::ShiftModifier, At.x());
+      return false;
+    }
+    case QEvent::Wheel: {
+      auto* Wheel = static_cast<QWheelEvent*>(Event);
+      const int Turn = Wheel->angleDelta().y() != 0 ? Wheel->angleDelta().y() : Wheel->angleDelta().x();
+      const Qt::KeyboardModifiers Keys = Wheel->modifiers();
+      if (Keys != Qt::NoModifier && Keys != Qt::ControlModifier && Keys != Qt::ShiftModifier) return false;
+      if (Keys != FWheelKeys) FWheelRest = 0;
+      FWheelKeys = Keys;
+      FWheelRest += std::clamp(Turn, -100 * TDImage::WheelNotch, 100 * TDImage::WheelNotch);
+      const int Notches = FWheelRest / TDImage::WheelNotch;
+      FWheelRest -= Notches * TDImage::WheelNotch;
+      if (Keys == Qt::ControlModifier)
+        ZoomAt(int(Wheel->position().x()), Notches);
+      else if (Keys == Qt::ShiftModifier)
+        ImageP->PageScrollH(-Notches);
+      else
+        ImageP->LineScrollH(-Notches * QApplication::wheelScrollLines());
+      Wheel->accept();
+      return true;
+    }
+    default: return false;
+  }
+}

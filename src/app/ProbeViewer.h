@@ -1,0 +1,78 @@
+#pragma once
+// The probe viewer: a window of its own that draws the probe's records as a timing diagram,
+// scrolls and zooms it, measures between two cursors, and saves, opens and empties recordings.
+// It keeps no copy of the records: every fill draws the store as it is.
+
+#include <QMainWindow>
+#include <functional>
+
+#include "instruments/ProbeView.h"
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QMenu;
+class TDBevel;
+class TDImage;
+
+class TfProbe : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TfProbe(QWidget* Owner);
+  ~TfProbe() override;
+
+  static constexpr int CursorSnapPixels = 4;
+
+  QMenu* File1;
+  QAction *Open1, *SaveAs1, *Close1;
+  QMenu* Zoom1;
+  QAction *Fit1, *Select1;
+  QMenu* CursorMenu;  // the diagram's context menu
+  QAction *CursorA1, *CursorB1, *ClearCursors1;
+  QFileDialog *OpenDialog1, *SaveDialog1;
+  QFrame* PanelP;
+  TDBevel* Bevel1;
+  TDImage* ImageP;
+  TProbeCursors Cursors;
+  // Called after Close and Open changed the records, for the owner's displays of them.
+  std::function<void()> OnRecordsChanged;
+
+  void FormCreate();
+  void FormDestroy();
+  void ViewerOptions(bool Save);
+  void Open1Click();
+  void SaveAs1Click();
+  void Close1Click();
+  void Fit1Click();
+  void Select1Click();
+  void SetProbeZoom(int32_t Z);
+  void ImagePFill();
+
+  // The geometry of the diagram as the view shows it now.
+  TProbeLayout Layout() const;
+  // Sets cursor A or B at the view's x (snapped to a record's edge nearby); no records, no cursor.
+  void PlaceCursor(bool B, int X);
+  void ClearCursors();
+  // Changes the zoom by Steps (in or out) keeping the record under the view's x in place.
+  void ZoomAt(int X, int Steps);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void CreateMenu();
+  // The content width follows the records and the zoom before the view clamps its offset.
+  void UpdateContentWidth();
+  void Redraw();
+  void ShowReadout();
+  void RecordsChanged();
+  // An event handler for a signal: what escapes it goes to the error box.
+  static std::function<void()> Guarded(std::function<void()> Command);
+  bool MouseEvent(QEvent* Event);
+
+  QPoint FPress;
+  int FPressOfsX = 0;
+  bool FPressed = false;
+  int FWheelRest = 0;  // parts of a notch not acted on yet
+  Qt::KeyboardModifiers FWheelKeys;
+};

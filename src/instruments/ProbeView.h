@@ -1,0 +1,63 @@
+#pragma once
+// What the probe viewer draws where: the geometry of the timing diagram (four bands, one column
+// of equal width per record, time labels below) and the two measuring cursors. Free of widgets,
+// so the drawing and the mouse share one set of rules.
+
+#include <cstdint>
+#include <string>
+
+// The column width in pixels, kept with the viewer's options.
+inline constexpr int32_t DefaultProbeZoom = 20, MinProbeZoom = 1, MaxProbeZoom = 100;
+extern int32_t ProbeZoom;
+// The stored name of the recording file last saved or opened.
+extern std::string ProbeFileName;
+std::string DefaultProbeFileName();  // "Log.dat" in the user's folder
+// A stored zoom of 0 or less would make the columns divide by zero or run backwards.
+int32_t UsableProbeZoom(int32_t Zoom);
+
+extern const char* const LineNames[4];  // DCD, RI, DSR, CTS: the order of TStat::Inp
+
+// The diagram of N records in a view W x H pixels, scrolled to content x O, Z pixels a column.
+struct TProbeLayout {
+  int W = 0, H = 0, Z = DefaultProbeZoom, O = 0;
+  int32_t N = 0;
+
+  static constexpr int LeftMargin = 32, RightMargin = 64, LabelRows = 4, LabelRowHeight = 16;
+
+  int BandHeight() const { return (H - 80) / 4; }
+  // High levels near the top of the line's band, low ones near its bottom.
+  int RowOfLevel(int Level, int Line) const;
+  int LabelRow(int64_t Record) const { return H - 80 + int(Record % LabelRows) * LabelRowHeight; }
+  // The left edge of a record's column; the column is Z pixels wide.
+  int64_t ColumnX(int64_t Record) const { return LeftMargin + Record * Z - O; }
+  // The first column boundary at or right of the view's left edge minus a column.
+  int GridStart() const { return (LeftMargin - O) % Z; }
+  // Labels start three columns left of the grid, so that long ones reach into the view.
+  int LabelStart() const { return GridStart() - 3 * Z; }
+  int64_t FirstDrawnRecord() const { return (int64_t(O) + LabelStart() - LeftMargin) / Z; }
+  // The width of the content: N columns and the margins, bounded by what a scroll offset holds.
+  static int ContentWidth(int32_t N, int Z);
+
+  // Cursor places are in records: place i is the left edge of record i's column, where its time
+  // label starts; places between two records lie between their times.
+  double PlaceAtX(int X) const { return double(int64_t(X) + O - LeftMargin) / Z; }
+  double XOfPlace(double Place) const { return LeftMargin + Place * Z - O; }
+  // The place under X, on the nearest record's edge when that is within SnapPixels; within the
+  // records. Needs N > 0.
+  double CursorPlace(int X, int SnapPixels) const;
+};
+
+// Counter ticks at a place: the time of a record, or between two records in proportion.
+double TicksAtPlace(double Place);
+
+// The two cursors of the viewer and what they measure.
+struct TProbeCursors {
+  bool HasA = false, HasB = false;
+  double A = 0, B = 0;  // places
+  void Clear() { HasA = HasB = false; }
+  bool Both() const { return HasA && HasB; }
+  // Seconds from A to B (negative when B lies left of A); both cursors set.
+  double DeltaSeconds() const;
+  // "A 0.0015 s", "Δt 0.001 s, 1/Δt 1000 Hz"; empty without cursors.
+  std::string Readout(const std::string& DecimalSeparator) const;
+};

@@ -1,0 +1,268 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "PathsWindowFixture.h"
+#include "app/ProbeViewer.h"
+#include "controls/DImage.h"
+#include "controls/DLabel.h"
+#include "frame/InputInteger.h"
+#include "instruments/Probe.h"
+#include "port/Clock.h"
+
+namespace {
+const QColor DcdRed(255, 0, 0), RiGreen(190, 255, 0);
+
+struct ProbeViewerTest : TPathsWindowFixture {
+  ProbeViewerTest() : SavedFrequency(PerformanceFrequency) {
+    ClearProbeRecords();
+    ProbeZoom = DefaultProbeZoom;
+  }
+  ~ProbeViewerTest() override {
+    SetInputIntegerRunner(nullptr);
+    Main.reset();  // the viewer goes with the main window
+    ClearProbeRecords();
+    ProbeZoom = DefaultProbeZoom;
+    PerformanceFrequency = SavedFrequency;
+  }
+  TfProbe* OpenViewer() {
+    QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
+    return Main->fProbe;
+  }
+  // A viewer drawn at W x H, not shown: the view keeps the size it is given.
+  TfProbe* DrawnViewer(int W, int H) {
+    TfProbe* Viewer = OpenViewer();
+    Viewer->hide();
+    Viewer->ImageP->resize(W, H);
+    Viewer->ImagePFill();
+    return Viewer;
+  }
+  static void Records(std::vector<TStat> List) {
+    ClearProbeRecords();
+    ProbeRecords = std::move(List);
+    ProbeRecordCount = int32_t(ProbeRecords.size());
+  }
+  // The pixels of colour Color in column X from row Top to Bottom.
+  static int CountIn(const QImage& Picture, int X, int Top, int Bottom, const QColor& Color) {
+    int Count = 0;
+    for (int Y = Top; Y <= Bottom; ++Y) Count += Picture.pixelColor(X, Y) == Color;
+    return Count;
+  }
+  void Trigger(TfProbe* Viewer, const char* Action) { Viewer->findChild<QAction*>(Action)->trigger(); }
+  int64_t SavedFrequency;
+};
+
+TEST_F(ProbeViewerTest, ASecondProbeClickBringsTheSameWindowForward) {
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  ASSERT_NE(Viewer, nullptr);
+  EXPECT_TRUE(Viewer->isVisible());
+  EXPECT_EQ(Viewer->windowTitle(), "Probe");
+  Viewer->SetProbeZoom(33);
+  Viewer->close();  // closing only hides it
+  EXPECT_FALSE(Viewer->isVisible());
+  EXPECT_EQ(OpenViewer(), Viewer);
+  EXPECT_TRUE(Viewer->isVisible());
+  EXPECT_EQ(OpenViewer(), Viewer);
+  EXPECT_EQ(ProbeZoom, 33);
+  EXPECT_EQ(ProbeRecordCount, 2);
+  EXPECT_EQ(Main->findChildren<TfProbe*>().size(), 1);
+}
+
+TEST_F(ProbeViewerTest, AChangeIsASlantedStrokeInItsOwnBandOnly) {
+  Records({{10, {1, 0, 1, 0}}, {20, {1, 1, 1, 0}}});  // only RI changes at record 1
+  const QImage& Picture = DrawnViewer(303, 220)->ImageP->Bitmap();
+  ASSERT_EQ(Picture.size(), QSize(303, 220));
+  // Record 1's column is x 52 to 71; the RI band runs from row 35, high at 37, low at 67.
+  EXPECT_EQ(Picture.pixelColor(52, 67), RiGreen);
+  EXPECT_EQ(Picture.pixelColor(71, 37), RiGreen);
+  EXPECT_GT(CountIn(Picture, 61, 38, 66, RiGreen), 0);   // the stroke crosses the band
+  EXPECT_EQ(CountIn(Picture, 45, 38, 66, RiGreen), 0);   // record 0: a low run, nothing between
+  EXPECT_EQ(Picture.pixelColor(45, 67), RiGreen);
+  EXPECT_EQ(Picture.pixelColor(61, 2), DcdRed);          // DCD stays high: a run at its top row
+  EXPECT_EQ(CountIn(Picture, 61, 3, 34, DcdRed), 0);
+  EXPECT_EQ(Picture.pixelColor(80, 2), QColor(Picture.pixelColor(80, 20)));  // nothing after the last record
+}
+
+TEST_F(ProbeViewerTest, AnEmptyStoreShowsTheGridNamesAndCountsOnly) {
+  ChangeCounts[1] = 0;
+  const QImage& Picture = DrawnViewer(303, 220)->ImageP->Bitmap();
+  const QColor Face = Picture.pixelColor(40, 20);
+  EXPECT_EQ(Picture.pixelColor(40, 32), QColor(Picture.pixelColor(0, 32)));  // the DCD baseline
+  EXPECT_NE(Picture.pixelColor(40, 32), Face);
+  for (int Y = 0; Y < 220; ++Y)
+    for (int X = 40; X < 303; ++X) {
+      if (Y == 32 || Y == 67 || Y == 102 || Y == 137 || (X - 12) % 20 == 0) continue;  // grid
+      ASSERT_EQ(Picture.pixelColor(X, Y), Face) << X << "," << Y;
+    }
+  int Name = 0;  // the name "DCD", in red (its edges blend into the face)
+  for (int X = 3; X < 25; ++X)
+    for (int Y = 5; Y < 20; ++Y) Name += Picture.pixelColor(X, Y).red() > 200 && Picture.pixelColor(X, Y).blue() < 100;
+  EXPECT_GT(Name, 0);
+}
+
+TEST_F(ProbeViewerTest, LabelsStartInTheirColumnOnTheirRow) {
+  PerformanceFrequency = 1000;
+  std::vector<TStat> List;
+  for (int i = 0; i < 12; ++i) List.push_back({i * 1000LL, {uint8_t(i & 1), 0, 0, 0}});
+  Records(List);
+  const QImage& Picture = DrawnViewer(303, 220)->ImageP->Bitmap();
+  const QColor Face = Picture.pixelColor(20, 150);
+  const auto TextIn = [&](int Left, int Right, int Top) {  // dark pixels of the labels
+    int Count = 0;
+    for (int X = Left; X <= Right; ++X)
+      for (int Y = Top; Y < Top + 16; ++Y) Count += Picture.pixelColor(X, Y).lightness() < Face.lightness() / 2;
+    return Count;
+  };
+  EXPECT_GT(TextIn(33, 38, 140), 0);   // "0" of record 0 on the first row
+  EXPECT_EQ(TextIn(0, 31, 140), 0);    // nothing left of the first record
+  EXPECT_GT(TextIn(133, 138, 156), 0); // "5" of record 5 on the second row
+  EXPECT_EQ(TextIn(133, 138, 140), 0);
+}
+
+TEST_F(ProbeViewerTest, SelectAppliesValuesLiveAndFitComesBack) {
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}, {30, {0, 1, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  std::vector<int> Applied;
+  SetInputIntegerRunner([&](TfInputInteger& Dialog) {
+    EXPECT_EQ(Dialog.windowTitle(), "Zoom");
+    EXPECT_EQ(Dialog.EditValue->text(), "20");
+    Dialog.EditValue->setText("30+5");  // number entry: an expression
+    QTest::mouseClick(Dialog.ButtonApply, Qt::LeftButton);
+    Applied.push_back(ProbeZoom);
+    Dialog.EditValue->setText("101");  // above the maximum: refused, explained, nothing applied
+    QTest::mouseClick(Dialog.ButtonOK, Qt::LeftButton);
+    EXPECT_FALSE(Dialog.LabelError->isHidden());
+    EXPECT_EQ(ProbeZoom, 35);
+    Dialog.EditValue->setText("100");
+    QTest::mouseClick(Dialog.ButtonOK, Qt::LeftButton);
+    return Dialog.result() == QDialog::Accepted;
+  });
+  Trigger(Viewer, "Select1");
+  EXPECT_EQ(Applied, std::vector<int>{35});
+  EXPECT_EQ(ProbeZoom, 100);
+  QApplication::processEvents();
+  Viewer->ImagePFill();
+  EXPECT_EQ(Viewer->ImageP->UserArea().Right, 3 * 100 + 96);
+  EXPECT_EQ(Viewer->Layout().ColumnX(1) - Viewer->Layout().ColumnX(0), 100);
+
+  SetInputIntegerRunner([&](TfInputInteger& Dialog) {  // tried, then cancelled: the zoom goes back
+    Dialog.EditValue->setText("7");
+    QTest::mouseClick(Dialog.ButtonApply, Qt::LeftButton);
+    EXPECT_EQ(ProbeZoom, 7);
+    return false;
+  });
+  Trigger(Viewer, "Select1");
+  EXPECT_EQ(ProbeZoom, 100);
+  Trigger(Viewer, "Fit1");
+  EXPECT_EQ(ProbeZoom, 20);
+}
+
+TEST_F(ProbeViewerTest, TheRealZoomDialogRunsAndAnswers) {
+  TfProbe* Viewer = OpenViewer();
+  QTimer::singleShot(0, [] {
+    auto* Dialog = qobject_cast<TfInputInteger*>(QApplication::activeModalWidget());
+    ASSERT_NE(Dialog, nullptr);
+    Dialog->EditValue->setText("");  // empty: the default
+    QTest::mouseClick(Dialog->ButtonApply, Qt::LeftButton);
+    Dialog->EditValue->setText("42");
+    QTest::keyClick(Dialog->EditValue, Qt::Key_Return);
+  });
+  Viewer->SetProbeZoom(9);
+  Trigger(Viewer, "Select1");
+  EXPECT_EQ(ProbeZoom, 42);
+}
+
+TEST_F(ProbeViewerTest, CloseEmptiesTheStoreAndTheCounters) {
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+  ChangeCounts[0] = 5;
+  TfProbe* Viewer = OpenViewer();
+  Trigger(Viewer, "Close1");
+  EXPECT_EQ(ProbeRecordCount, 0);
+  EXPECT_EQ(ProbeRecords.capacity(), 0u);
+  EXPECT_EQ(ChangeCounts[0], 0);
+  EXPECT_EQ(Main->LabelStatCount->Caption(), "0");
+}
+
+TEST_F(ProbeViewerTest, SaveAndOpenAreInTheViewersFileMenu) {
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}, {30, {0, 1, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  Chosen = Root + "home/run.dat";
+  Trigger(Viewer, "SaveAs1");
+  EXPECT_EQ(Proposed, UserAppDir + "Log.dat");  // the default at first
+  EXPECT_EQ(ProbeFileName, "%HOME%/run.dat");
+  ClearProbeRecords();
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 3);
+  EXPECT_EQ(Main->LabelStatCount->Caption(), "3");
+  Chosen.clear();
+  Trigger(Viewer, "Open1");  // cancelled: the records stay
+  EXPECT_EQ(ProbeRecordCount, 3);
+  EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(ProbeViewerTest, ARefusedCountIsShownAndLeavesNoRecords) {
+  Put(Root + "bad.dat", "DataCount=-5\r\n");
+  Records({{10, {1, 0, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  Chosen = Root + "bad.dat";
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 0);
+  EXPECT_EQ(Main->LabelStatCount->Caption(), "0");
+  ASSERT_EQ(Errors.size(), 1);
+}
+
+// A 1 kHz square wave on CTS counted at 1 GHz: a change every 500 us.
+TEST_F(ProbeViewerTest, CursorsPlacedWithTheMouseMeasureOnePeriod) {
+  PerformanceFrequency = 1000000000;
+  std::vector<TStat> List;
+  for (int i = 0; i < 40; ++i) List.push_back({5000 + i * 500000LL, {1, 0, 1, uint8_t(i & 1)}});
+  Records(List);
+  TfProbe* Viewer = DrawnViewer(600, 220);
+  QTest::mouseClick(Viewer->ImageP, Qt::LeftButton, {}, QPoint(74, 50));  // near record 2 (x 72)
+  EXPECT_EQ(Viewer->windowTitle(), "Probe - A 0.001 s");
+  QTest::mouseClick(Viewer->ImageP, Qt::LeftButton, Qt::ShiftModifier, QPoint(110, 50));  // near record 4
+  EXPECT_EQ(Viewer->windowTitle(), "Probe - A 0.001 s, B 0.002 s, \u0394t 0.001 s, 1/\u0394t 1000 Hz");
+  Viewer->ImagePFill();
+  const QColor Text = Viewer->palette().color(QPalette::WindowText);
+  EXPECT_GT(CountIn(Viewer->ImageP->Bitmap(), 72, 0, 120, Text), 20);  // cursor A: a dashed line
+  EXPECT_GT(CountIn(Viewer->ImageP->Bitmap(), 112, 0, 120, Text), 20);
+
+  Viewer->CursorMenu->setProperty("cursorX", 92);  // the context menu's entry, at record 3
+  Viewer->CursorB1->trigger();
+  EXPECT_EQ(Viewer->Cursors.B, 3);
+  Viewer->ClearCursors1->trigger();
+  EXPECT_EQ(Viewer->windowTitle(), "Probe");
+  Trigger(Viewer, "Close1");
+  QTest::mouseClick(Viewer->ImageP, Qt::LeftButton, {}, QPoint(74, 50));  // no records, no cursor
+  EXPECT_EQ(Viewer->windowTitle(), "Probe");
+}
+
+TEST_F(ProbeViewerTest, CtrlWheelZoomsAboutTheMouse) {
+  std::vector<TStat> List(100, TStat{0, {0, 0, 0, 0}});
+  Records(List);
+  TfProbe* Viewer = DrawnViewer(300, 220);
+  const auto Turn = [&](int X, int Delta, Qt::KeyboardModifiers Keys) {
+    QWheelEvent Wheel(QPointF(X, 50), Viewer->ImageP->mapToGlobal(QPointF(X, 50)), {}, {0, Delta}, Qt::NoButton, Keys,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Viewer->ImageP, &Wheel);
+  };
+  Viewer->ImageP->ScrollTo(200, 0);
+  Turn(132, 120, Qt::ControlModifier);  // x 132 is record 15's edge
+  EXPECT_EQ(ProbeZoom, 24);
+  EXPECT_DOUBLE_EQ(Viewer->Layout().PlaceAtX(132), 15);
+  Turn(132, -240, Qt::ControlModifier);
+  EXPECT_EQ(ProbeZoom, 17);
+  EXPECT_DOUBLE_EQ(Viewer->Layout().PlaceAtX(132), 15);
+  for (int i = 0; i < 40; ++i) Turn(132, -120, Qt::ControlModifier);
+  EXPECT_EQ(ProbeZoom, MinProbeZoom);
+  Viewer->SetProbeZoom(20);
+  const int Before = Viewer->ImageP->OfsX();
+  Turn(100, -120, Qt::NoModifier);  // the plain wheel scrolls along the time axis
+  EXPECT_GT(Viewer->ImageP->OfsX(), Before);
+}
+}  // namespace

@@ -1,0 +1,108 @@
+#include "instruments/ProbeView.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "instruments/Probe.h"
+#include "port/Clock.h"
+
+namespace {
+TEST(ProbeViewTest, BandsRowsAndColumns) {
+  TProbeLayout View;
+  View.W = 303;
+  View.H = 220;
+  View.N = 10;
+  EXPECT_EQ(View.BandHeight(), 35);
+  EXPECT_EQ(View.RowOfLevel(1, 0), 2);    // DCD high
+  EXPECT_EQ(View.RowOfLevel(0, 0), 32);   // DCD low
+  EXPECT_EQ(View.RowOfLevel(1, 3), 107);  // CTS high
+  EXPECT_EQ(View.RowOfLevel(0, 3), 137);  // CTS low
+  for (int Record = 0; Record < 8; ++Record) EXPECT_EQ(View.LabelRow(Record), 140 + Record % 4 * 16);
+  EXPECT_EQ(View.LabelRow(5), 156);  // the second label row
+
+  // Record 0 spans x 32 to 51; its label starts one pixel in.
+  EXPECT_EQ(View.ColumnX(0), 32);
+  EXPECT_EQ(View.ColumnX(1) - 1, 51);
+  int64_t Record = View.FirstDrawnRecord();
+  int X = View.LabelStart();
+  while (Record < 0) ++Record, X += View.Z;
+  EXPECT_EQ(X + 1, 33);
+}
+
+TEST(ProbeViewTest, TheFirstDrawnColumnIsThreeLeftOfTheFirstBoundaryAtAnyOffset) {
+  for (int Z : {1, 7, 20, 100})
+    for (int O : {0, 1, 13, 31, 32, 45, 999, 123456}) {
+      TProbeLayout View;
+      View.W = 1000;
+      View.H = 300;
+      View.Z = Z;
+      View.O = O;
+      const int Start = View.LabelStart();
+      EXPECT_EQ(View.ColumnX(View.FirstDrawnRecord()), Start) << Z << " " << O;
+      EXPECT_LE(Start, -2 * Z) << Z << " " << O;  // a label begun left of the view still shows
+      EXPECT_GT(Start, -4 * Z) << Z << " " << O;
+    }
+}
+
+TEST(ProbeViewTest, ContentWidthAndZoom) {
+  EXPECT_EQ(TProbeLayout::ContentWidth(0, 20), 96);
+  EXPECT_EQ(TProbeLayout::ContentWidth(7, 100), 796);
+  EXPECT_EQ(TProbeLayout::ContentWidth(1 << 30, 100), INT_MAX / 2);  // what the view's offsets hold
+  EXPECT_EQ(UsableProbeZoom(0), DefaultProbeZoom);
+  EXPECT_EQ(UsableProbeZoom(-5), DefaultProbeZoom);
+  EXPECT_EQ(UsableProbeZoom(1), 1);
+  EXPECT_EQ(UsableProbeZoom(500), 500);  // a stored zoom above the menu's range is used as read
+}
+
+// A 1 kHz square wave on CTS counted at 1 GHz: a change every 500 us.
+struct ProbeCursorsTest : ::testing::Test {
+  ProbeCursorsTest() : SavedFrequency(PerformanceFrequency) {
+    PerformanceFrequency = 1000000000;
+    ClearProbeRecords();
+    for (int i = 0; i < 40; ++i) ProbeRecords.push_back({777 + int64_t(i) * 500000, {1, 0, 1, uint8_t(i & 1)}});
+    ProbeRecordCount = 40;
+  }
+  ~ProbeCursorsTest() override {
+    PerformanceFrequency = SavedFrequency;
+    ClearProbeRecords();
+  }
+  int64_t SavedFrequency;
+};
+
+TEST_F(ProbeCursorsTest, DeltaAndFrequencyOfOnePeriod) {
+  TProbeLayout View;
+  View.W = 1000;
+  View.H = 300;
+  View.N = ProbeRecordCount;
+  TProbeCursors Cursors;
+  EXPECT_EQ(Cursors.Readout("."), "");
+  Cursors.A = View.CursorPlace(74, 4);   // 2 pixels right of record 2's edge (x 72)
+  Cursors.B = View.CursorPlace(109, 4);  // 3 pixels left of record 4's edge (x 112)
+  Cursors.HasA = Cursors.HasB = true;
+  EXPECT_EQ(Cursors.A, 2);
+  EXPECT_EQ(Cursors.B, 4);
+  EXPECT_DOUBLE_EQ(Cursors.DeltaSeconds(), 0.001);
+  EXPECT_EQ(Cursors.Readout("."), "A 0.001 s, B 0.002 s, \u0394t 0.001 s, 1/\u0394t 1000 Hz");
+  EXPECT_EQ(Cursors.Readout(","), "A 0,001 s, B 0,002 s, \u0394t 0,001 s, 1/\u0394t 1000 Hz");
+  std::swap(Cursors.A, Cursors.B);  // B left of A: a negative time, the same frequency
+  EXPECT_EQ(Cursors.Readout("."), "A 0.002 s, B 0.001 s, \u0394t -0.001 s, 1/\u0394t 1000 Hz");
+}
+
+TEST_F(ProbeCursorsTest, AwayFromAChangeTheTimeLiesBetweenTheRecords) {
+  TProbeLayout View;
+  View.W = 1000;
+  View.H = 300;
+  View.N = ProbeRecordCount;
+  EXPECT_DOUBLE_EQ(View.CursorPlace(82, 4), 2.5);     // half-way from record 2 to 3
+  EXPECT_DOUBLE_EQ(TicksAtPlace(2.5), 1250000);
+  EXPECT_DOUBLE_EQ(View.CursorPlace(-50, 4), 0);      // left of the first record
+  EXPECT_DOUBLE_EQ(View.CursorPlace(5000, 4), 39);    // right of the last
+  View.O = 200;                                       // scrolled: the same record under another x
+  EXPECT_DOUBLE_EQ(View.CursorPlace(72 - 200 + 40, 4), 4);
+  TProbeCursors OnlyA;
+  OnlyA.HasA = true;
+  OnlyA.A = 1;
+  EXPECT_EQ(OnlyA.Readout("."), "A 0.0005 s");
+}
+}  // namespace
