@@ -93,6 +93,7 @@ void TfProbe::CreateMenu() {
   CursorB1->setObjectName("CursorB1");
   ClearCursors1 = CursorMenu->addAction("&Clear Cursors", this, [this] { ClearCursors(); });
   ClearCursors1->setObjectName("ClearCursors1");
+  for (QMenu* Menu : {File1, Zoom1, CursorMenu}) Menu->setFont(font());  // pop-ups do not take it by themselves
 }
 
 void TfProbe::FormCreate() {

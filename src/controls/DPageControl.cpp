@@ -22,7 +22,8 @@ int TDTabRows::AddTab(const QString& Caption) {
 }
 
 void TDTabRows::SetCurrentIndex(int Index) {
-  if (Index < 0 || Index >= Count() || Index == FCurrent) return;
+  if (Index < 0 || Index >= Count()) Index = -1;  // no tab
+  if (Index == FCurrent) return;
   FCurrent = Index;
   update();
   if (parentWidget()) parentWidget()->update();  // the page's frame opens under the new tab
@@ -108,7 +109,8 @@ TDPageControl::TDPageControl(QWidget* Parent) : QWidget(Parent) {
   FTabs = new TDTabRows(this);
   FPages = new QStackedWidget(this);
   connect(FTabs, &TDTabRows::CurrentChanged, this, [this](int Index) {
-    FPages->setCurrentIndex(Index);
+    FPages->setVisible(Index >= 0);  // without an active page the sheet is empty
+    if (Index >= 0) FPages->setCurrentIndex(Index);
     emit Change(Index);
   });
   auto* Next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);

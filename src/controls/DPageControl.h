@@ -15,7 +15,7 @@ public:
   int Count() const { return FCaptions.size(); }
   QString TabText(int Index) const { return FCaptions.value(Index); }
   int CurrentIndex() const { return FCurrent; }
-  void SetCurrentIndex(int Index);
+  void SetCurrentIndex(int Index);  // outside the tabs: none is current
   QRect TabRect(int Index) const { return Layout().value(Index); }
   int RowCount() const { return Arrange(width(), nullptr); }
   int HotIndex() const { return FHot; }
@@ -52,7 +52,9 @@ public:
   QWidget* AddSheet(const QString& Name, const QString& Caption);
   int PageCount() const { return FPages->count(); }
   QWidget* Sheet(int Index) const { return FPages->widget(Index); }
-  int ActivePageIndex() const { return FPages->currentIndex(); }
+  // -1 when no page is active.
+  int ActivePageIndex() const { return FTabs->CurrentIndex(); }
+  // An index that is no page's leaves no page active.
   void SetActivePageIndex(int Index);
   TDTabRows* Tabs() const { return FTabs; }
 

@@ -57,3 +57,20 @@ TEST_F(DPageControlTest, CtrlTabStepsThroughThePagesAround) {
   EXPECT_EQ(Pages.ActivePageIndex(), 0);
 }
 }  // namespace
+
+namespace {
+TEST_F(DPageControlTest, AnIndexOfNoPageLeavesNoPageActiveUntilATabIsChosen) {
+  Pages.resize(631, 300);
+  Pages.show();
+  for (int Index : {11, -1, 99}) {
+    Pages.SetActivePageIndex(2);
+    Pages.SetActivePageIndex(Index);
+    EXPECT_EQ(Pages.ActivePageIndex(), -1) << Index;
+    EXPECT_EQ(Pages.Tabs()->CurrentIndex(), -1) << Index;
+    EXPECT_FALSE(Pages.Sheet(2)->isVisible()) << Index;
+  }
+  QTest::mouseClick(Pages.Tabs(), Qt::LeftButton, {}, Pages.Tabs()->TabRect(3).center());
+  EXPECT_EQ(Pages.ActivePageIndex(), 3);
+  EXPECT_TRUE(Pages.Sheet(3)->isVisible());
+}
+}  // namespace
