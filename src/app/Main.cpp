@@ -31,6 +31,8 @@
 #include "instruments/Measurements.h"
 #include "instruments/Probe.h"
 #include "numeric/DParser.h"
+#include "options/DIniFile.h"
+#include "options/RWControls.h"
 #include "numeric/OutputFormat.h"
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
@@ -128,6 +130,7 @@ void TfMain::FormCreate(const QString& Device) {
   FillDeviceList();
   OpenStartDevice(Device);
   PageControl1->SetActivePageIndex(pgCommon);
+  MainWindowOptions(false);  // quietly: the rate and the preview follow below
   // A refused rate must not leave the loops without looks: they could not be stopped.
   try {
     ComboBoxIntChange();
@@ -145,8 +148,48 @@ void TfMain::FormCreate(const QString& Device) {
 
 void TfMain::FormDestroy() {
   Timer1->stop();
+  MainWindowOptions(true);
   delete fProbe;  // stores its options
   fProbe = nullptr;
+}
+
+// Loads (Save false) or stores the window's place and the fields kept from one run to the next,
+// in this order; loading runs no change handler.
+void TfMain::MainWindowOptions(bool Save) {
+  if (!MainIni) return;
+  TDIniFile& Ini = *MainIni;
+  const std::string Section = "Options";
+  RWFormPos(Ini, this, Save);
+  const auto Index = [&](const char* Key, QComboBox* List) {
+    const QSignalBlocker Quiet(List);
+    List->setCurrentIndex(Ini.RWSGF(Section, Key, List->currentIndex(), 0, Save));  // none when out of range
+  };
+  // Default: the field's text as the layout gives it, unless a fixed one is named.
+  const auto Text = [&](const char* Key, QComboBox* Field, const char* Fixed = nullptr) {
+    const QSignalBlocker Quiet(Field);
+    const std::string Now = Field->currentText().toStdString();
+    Field->setEditText(QString::fromStdString(Ini.RWStringF(Section, Key, Now, Fixed ? Fixed : Now, Save)));
+  };
+  Index("ComAddr", ComboBoxComAddr);
+  Text("Interrupt", ComboBoxInt);
+  ButtonApplyToScreen->SetDown(Ini.RWBGF(Section, "Screen", ButtonApplyToScreen->Down(), ButtonApplyToScreen->Down(), Save));
+  {
+    const QSignalBlocker Quiet(PageControl1);
+    PageControl1->SetActivePageIndex(Ini.RWSGF(Section, "PageIndex", PageControl1->ActivePageIndex(), 0, Save));
+  }
+  Text("GetAddr", ComboBoxGA);
+  Text("SetAddr", ComboBoxSA);
+  Text("SetData", ComboBoxSD);
+  Index("Type", ComboBoxType);
+  Text("Crumb", ComboBoxCrumb);
+  Text("Frequency", ComboBoxF, "10");
+  for (const auto& [Key, Field] : {std::pair<const char*, QComboBox*>{"GR", ComboBoxGR}, {"GC", ComboBoxGC},
+                                   {"RU", ComboBoxRU}, {"RC", ComboBoxRC}, {"UN", ComboBoxUN}, {"UP", ComboBoxUP},
+                                   {"ROut", ComboBoxROut}, {"UC", ComboBoxUC}, {"UR", ComboBoxUR},
+                                   {"UMax", ComboBoxUMax}, {"UMin", ComboBoxUMin}, {"URC", ComboBoxURC},
+                                   {"URB", ComboBoxURB}})
+    Text(Key, Field);
+  Text("CR", ComboBoxCR, "1000000");
 }
 
 // Closing is always allowed; a running instrument ends at its next look.

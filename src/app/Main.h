@@ -183,6 +183,7 @@ public:
   // Handlers
   void FormCreate(const QString& Device);
   void FormDestroy();
+  void MainWindowOptions(bool Save);
   void Timer1Timer();
   void UpdateLineButtons();
   void ButtonTimerClick();

@@ -19,6 +19,8 @@
 #include "frame/InputInteger.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
+#include "options/DIniFile.h"
+#include "options/RWControls.h"
 
 namespace {
 constexpr int FirstLeft = 232, FirstTop = 99, FirstClientWidth = 303, FirstClientHeight = 221, MinHeight = 192;
@@ -106,7 +108,12 @@ void TfProbe::FormDestroy() { ViewerOptions(true); }
 
 void TfProbe::ViewerOptions(bool Save) {
   if (!Save) ProbeFileName = DefaultProbeFileName();
-  ProbeZoom = UsableProbeZoom(ProbeZoom);
+  if (MainIni) {
+    RWFormPos(*MainIni, this, Save);
+    ProbeZoom = MainIni->RWSGF("Probe", "Zoom", ProbeZoom, DefaultProbeZoom, Save);
+    MainIni->RWFileName("Probe", "FileName", ProbeFileName, Save);
+  }
+  ProbeZoom = UsableProbeZoom(ProbeZoom);  // a stored 0 or less would stall the columns
 }
 
 std::function<void()> TfProbe::Guarded(std::function<void()> Command) {

@@ -1,0 +1,140 @@
+// The main window and the probe viewer keep their settings in the options file from one run to
+// the next: each "run" below is a main window made and destroyed over the same file.
+
+#include <QComboBox>
+
+#include "PathsWindowFixture.h"
+#include "app/ProbeViewer.h"
+#include "instruments/Probe.h"
+#include "options/DIniFile.h"
+
+namespace {
+struct WindowOptionsTest : TPathsWindowFixture {
+  WindowOptionsTest() {
+    Main.reset();  // the fixture's window ran without an options file
+    ProbeZoom = DefaultProbeZoom;
+    Start();
+  }
+  ~WindowOptionsTest() override {
+    Main.reset();
+    MainIni = nullptr;
+    ProbeZoom = DefaultProbeZoom;
+    ProbeFileName.clear();
+  }
+  // Ends the run (the window stores its settings, the file is written) and starts the next on
+  // the file as written; Edit changes the file between the runs.
+  void Restart(const std::function<void(TDIniFile&)>& Edit = {}) {
+    Main.reset();
+    if (Edit) Edit(*Ini);
+    ASSERT_TRUE(Ini->Save());
+    ProbeZoom = DefaultProbeZoom;
+    ProbeFileName.clear();
+    Start();
+  }
+  void Start() {
+    MainIni = nullptr;
+    Ini = std::make_unique<TDIniFile>(Root + "home/options.ini");
+    MainIni = Ini.get();
+    Main = std::make_unique<TfMain>("sim");
+  }
+  QString Text(const char* Field) { return Find<QComboBox>(Field)->currentText(); }
+  // The keys of a section in the order of the file.
+  std::vector<std::string> Keys(const std::string& Section) {
+    std::vector<std::string> Names;
+    for (int32_t i = 0; i < Ini->SectionCount(); ++i)
+      if (Ini->Section(i).Name == Section)
+        for (const auto& Key : Ini->Section(i).Keys) Names.push_back(Key.Name);
+    return Names;
+  }
+  std::unique_ptr<TDIniFile> Ini;
+};
+
+TEST_F(WindowOptionsTest, FirstStartShowsTheLayoutsTextsAndStoresEveryRowInOrder) {
+  const std::pair<const char*, const char*> Initial[] = {
+      {"ComboBoxInt", ""},        {"ComboBoxGA", "$3F8+3"}, {"ComboBoxSA", "$3F8+3"}, {"ComboBoxSD", "$00"},
+      {"ComboBoxCrumb", "1:1"},   {"ComboBoxF", "10"},      {"ComboBoxGR", "13.5"},   {"ComboBoxGC", "1e-6"},
+      {"ComboBoxRU", "2"},        {"ComboBoxRC", "1e-6"},   {"ComboBoxUN", "-11.5"},  {"ComboBoxUP", "11.5"},
+      {"ComboBoxROut", "10000"},  {"ComboBoxUC", "100e-9"}, {"ComboBoxUR", "1e5"},    {"ComboBoxUMax", "7.5"},
+      {"ComboBoxUMin", "-7.5"},   {"ComboBoxURC", "1000"},  {"ComboBoxURB", "10000"}, {"ComboBoxCR", "1000000"}};
+  for (int Run = 0; Run < 2; ++Run) {  // the first start, and the start after it
+    for (const auto& [Field, Expected] : Initial) EXPECT_EQ(Text(Field), Expected) << Field << " run " << Run;
+    EXPECT_EQ(Main->ComboBoxComAddr->currentIndex(), 0);
+    EXPECT_EQ(Main->PageControl1->ActivePageIndex(), pgCommon);
+    EXPECT_FALSE(Main->ButtonApplyToScreen->Down());
+    EXPECT_EQ(Main->ComboBoxType->currentIndex(), 0);
+    Restart();
+  }
+  const std::vector<std::string> Rows = {"ComAddr", "Interrupt", "Screen", "PageIndex", "GetAddr", "SetAddr",
+                                         "SetData", "Type",      "Crumb",  "Frequency", "GR",      "GC",
+                                         "RU",      "RC",        "UN",     "UP",        "ROut",    "UC",
+                                         "UR",      "UMax",      "UMin",   "URC",       "URB",     "CR"};
+  std::vector<std::string> Stored;
+  for (const std::string& Key : Keys("Options"))
+    if (std::find(Rows.begin(), Rows.end(), Key) != Rows.end()) Stored.push_back(Key);
+  EXPECT_EQ(Stored, Rows);
+  EXPECT_EQ(Ini->ReadString("Options", "Frequency", ""), "10");
+}
+
+TEST_F(WindowOptionsTest, PortPageSwitchAndFieldsComeBack) {
+  Main->ComboBoxComAddr->setCurrentIndex(2);  // COM3
+  ShowPage(pgGetR);
+  QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
+  ASSERT_TRUE(Main->ButtonApplyToScreen->Down());
+  Main->ComboBoxF->setEditText("1 000");  // kept as typed, not as a number
+  Main->ComboBoxType->setCurrentIndex(2);
+  Main->ComboBoxGR->setEditText("22k");
+  Main->move(40, 50);
+  Restart();
+  EXPECT_EQ(Main->ComboBoxComAddr->currentIndex(), 2);
+  EXPECT_EQ(Main->PageControl1->ActivePageIndex(), pgGetR);
+  EXPECT_TRUE(Main->ButtonApplyToScreen->Down());
+  EXPECT_EQ(Text("ComboBoxF"), "1 000");
+  EXPECT_EQ(Main->ComboBoxType->currentIndex(), 2);
+  EXPECT_EQ(Text("ComboBoxGR"), "22k");
+  EXPECT_EQ(Main->pos(), QPoint(40, 50));
+  EXPECT_EQ(ModemStatusAddress, 0x3E8 + 6);  // the stored port is the one in use
+}
+
+TEST_F(WindowOptionsTest, MissingAndOutOfRangeValues) {
+  Restart([](TDIniFile& File) {
+    File.DeleteValue("Options", "CR");
+    File.WriteString("Options", "ComAddr", "7");
+    File.WriteString("Options", "PageIndex", "11");
+    File.WriteString("Options", "Type", "3");
+    File.WriteString("Options", "GC", "not a number");
+  });
+  EXPECT_EQ(Text("ComboBoxCR"), "1000000");
+  EXPECT_EQ(Main->ComboBoxComAddr->currentIndex(), -1);  // no port selected
+  EXPECT_EQ(ModemStatusAddress, 0);
+  EXPECT_EQ(Main->PageControl1->ActivePageIndex(), -1);  // no page
+  EXPECT_EQ(Main->ComboBoxType->currentIndex(), -1);     // the generator takes its first type
+  EXPECT_EQ(Text("ComboBoxGC"), "not a number");         // loaded as it is, refused when used
+  Restart();
+  EXPECT_EQ(Main->PageControl1->ActivePageIndex(), -1);
+  ShowPage(pgProbe);  // a tab brings a page back
+  EXPECT_EQ(Main->PageControl1->ActivePageIndex(), pgProbe);
+}
+
+TEST_F(WindowOptionsTest, TheViewerKeepsItsZoomFileAndPlace) {
+  QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
+  EXPECT_EQ(ProbeZoom, DefaultProbeZoom);
+  EXPECT_EQ(ProbeFileName, DefaultProbeFileName());
+  Main->fProbe->SetProbeZoom(35);
+  ProbeFileName = "%HOME%/run.dat";
+  Main->fProbe->setGeometry(300, 200, 500, 260);
+  const QRect Place = Main->fProbe->geometry();
+  Restart();
+  EXPECT_EQ(Ini->ReadString("Probe", "Zoom", ""), "35");
+  QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
+  EXPECT_EQ(ProbeZoom, 35);
+  EXPECT_EQ(ProbeFileName, "%HOME%/run.dat");
+  EXPECT_EQ(Main->fProbe->geometry(), Place);
+
+  for (const char* Stored : {"0", "-4"}) {  // would stall the columns: the default instead
+    Restart([Stored](TDIniFile& File) { File.WriteString("Probe", "Zoom", Stored); });
+    QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
+    EXPECT_EQ(ProbeZoom, DefaultProbeZoom) << Stored;
+    Main->fProbe->ImagePFill();
+  }
+}
+}  // namespace
