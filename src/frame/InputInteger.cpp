@@ -15,6 +15,7 @@ TfInputInteger::TfInputInteger(QWidget* Parent, const QString& Caption, int32_t 
                                int32_t Max)
     : QDialog(Parent), FValue(Value), FMin(Min), FDefault(Default), FMax(Max) {
   setObjectName("fInputInteger");
+  if (Parent) setFont(Parent->font());  // a window does not take its owner's font by itself
   setWindowTitle(Caption);
   LabelRange = new QLabel(QString("%1 to %2 (empty: %3)").arg(Min).arg(Max).arg(Default), this);
   EditValue = new QLineEdit(QString::number(Value), this);
