@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ProbeRecording.h"
 #include "frame/Files.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
@@ -32,17 +33,6 @@ double TimeCommand(const std::string& Command) {
   if (std::system(Command.c_str()) != 0) std::printf("failed: %s\n", Command.c_str());
   return Seconds(Start);
 }
-
-void Fill() {
-  ClearProbeRecords();
-  ProbeRecords.resize(Records);
-  int64_t Time = 123456789;
-  for (int32_t i = 0; i < Records; ++i) {
-    Time += 500 + int64_t(i) * 7919 % 20000;
-    ProbeRecords[size_t(i)] = {Time, {uint8_t(i & 1), uint8_t(i >> 1 & 1), uint8_t(i >> 2 & 1), uint8_t(i >> 3 & 1)}};
-  }
-  ProbeRecordCount = Records;
-}
 }  // namespace
 
 int main() {
@@ -51,7 +41,7 @@ int main() {
   const std::string Root = std::string(Pattern) + "/";
   ComputePaths(Root + "lintavo", Root, {{"HOME", Root}, {"TMPDIR", Root}});
   PerformanceFrequency = 1000000000;
-  Fill();
+  FillProbeRecords(Records);
 
   const std::string Binary = Root + "rec.dat", Text = Root + "rec.txt";
   auto Start = WallClock::now();

@@ -7,22 +7,10 @@
 #include <cstdio>
 
 #include "BenchTiming.h"
+#include "ProbeRecording.h"
 #include "app/ProbeViewer.h"
 #include "controls/DImage.h"
-#include "instruments/Probe.h"
 
-namespace {
-void Record(int32_t Count) {
-  ClearProbeRecords();
-  ProbeRecords.resize(size_t(Count));
-  int64_t Time = 0;
-  for (int32_t i = 0; i < Count; ++i) {
-    Time += 500 + int64_t(i) * 7919 % 20000;
-    ProbeRecords[size_t(i)] = {Time, {uint8_t(i & 1), uint8_t(i >> 1 & 1), uint8_t(i >> 2 & 1), uint8_t(i >> 3 & 1)}};
-  }
-  ProbeRecordCount = Count;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -32,7 +20,7 @@ int main(int argc, char** argv) {
   Viewer.ImageP->resize(1000, 300);
   std::printf("%-10s %5s %14s %10s %12s\n", "records", "zoom", "first shown", "fills/s", "ms per fill");
   for (int32_t Count : {1000, 1000000, 10000000}) {
-    Record(Count);
+    FillProbeRecords(Count);
     for (int32_t Zoom : {20, 1}) {
       Viewer.SetProbeZoom(Zoom);
       Viewer.ImagePFill();

@@ -205,15 +205,7 @@ std::function<void()> TfMain::Handler(void (TfMain::*Method)()) {
   return Handler([this, Method] { (this->*Method)(); });
 }
 
-std::function<void()> TfMain::Handler(std::function<void()> Action) {
-  return [Action = std::move(Action)] {
-    try {
-      Action();
-    } catch (const std::exception& Error) {
-      ShowErrorBox(QString::fromStdString(Error.what()));
-    }
-  };
-}
+std::function<void()> TfMain::Handler(std::function<void()> Action) { return ErrorsToBox(std::move(Action)); }
 
 void TfMain::FillPortList() {
   const QSignalBlocker Quiet(ComboBoxComAddr);

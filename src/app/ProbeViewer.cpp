@@ -72,7 +72,7 @@ TfProbe::~TfProbe() { FormDestroy(); }
 
 void TfProbe::CreateMenu() {
   const auto Add = [this](QMenu* Menu, const char* Name, const char* Caption, void (TfProbe::*Handler)()) {
-    QAction* Item = Menu->addAction(Caption, this, Guarded([this, Handler] { (this->*Handler)(); }));
+    QAction* Item = Menu->addAction(Caption, this, ErrorsToBox([this, Handler] { (this->*Handler)(); }));
     Item->setObjectName(Name);
     return Item;
   };
@@ -114,16 +114,6 @@ void TfProbe::ViewerOptions(bool Save) {
     MainIni->RWFileName("Probe", "FileName", ProbeFileName, Save);
   }
   ProbeZoom = UsableProbeZoom(ProbeZoom);  // a stored 0 or less would stall the columns
-}
-
-std::function<void()> TfProbe::Guarded(std::function<void()> Command) {
-  return [Command = std::move(Command)] {
-    try {
-      Command();
-    } catch (const std::exception& Error) {
-      ShowErrorBox(QString::fromStdString(Error.what()));
-    }
-  };
 }
 
 // ---- File menu

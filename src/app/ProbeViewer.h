@@ -66,8 +66,6 @@ private:
   void Redraw();
   void ShowReadout();
   void RecordsChanged();
-  // An event handler for a signal: what escapes it goes to the error box.
-  static std::function<void()> Guarded(std::function<void()> Command);
   bool MouseEvent(QEvent* Event);
 
   QPoint FPress;

@@ -20,3 +20,13 @@ void ShowErrorBox(const QString& Text) {
   Box->setWindowModality(Qt::ApplicationModal);
   Box->show();
 }
+
+std::function<void()> ErrorsToBox(std::function<void()> Action) {
+  return [Action = std::move(Action)] {
+    try {
+      Action();
+    } catch (const std::exception& Error) {
+      ShowErrorBox(QString::fromStdString(Error.what()));
+    }
+  };
+}
