@@ -16,7 +16,10 @@ const char* const LineNames[4] = {"DCD", "RI", "DSR", "CTS"};
 
 std::string DefaultProbeFileName() { return ShortDir(UserAppDir + "Log.dat"); }
 
-int32_t UsableProbeZoom(int32_t Zoom) { return Zoom > 0 ? Zoom : DefaultProbeZoom; }
+int32_t UsableProbeZoom(int32_t Zoom) {
+  if (Zoom <= 0) return DefaultProbeZoom;
+  return std::min(Zoom, MaxStoredProbeZoom);
+}
 
 int TProbeLayout::RowOfLevel(int Level, int Line) const {
   const int B = BandHeight();

@@ -12,7 +12,9 @@ extern int32_t ProbeZoom;
 // The stored name of the recording file last saved or opened.
 extern std::string ProbeFileName;
 std::string DefaultProbeFileName();  // "Log.dat" in the user's folder
-// A stored zoom of 0 or less would make the columns divide by zero or run backwards.
+// A stored zoom of 0 or less would make the columns divide by zero or run backwards: it gives the
+// default. A stored zoom above the menu's range is used, up to where pixel sums stay in 32 bits.
+inline constexpr int32_t MaxStoredProbeZoom = 1 << 20;
 int32_t UsableProbeZoom(int32_t Zoom);
 
 extern const char* const LineNames[4];  // DCD, RI, DSR, CTS: the order of TStat::Inp

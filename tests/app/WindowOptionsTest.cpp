@@ -5,6 +5,7 @@
 
 #include "PathsWindowFixture.h"
 #include "app/ProbeViewer.h"
+#include "controls/DImage.h"
 #include "instruments/Probe.h"
 #include "options/DIniFile.h"
 
@@ -18,6 +19,7 @@ struct WindowOptionsTest : TPathsWindowFixture {
   ~WindowOptionsTest() override {
     Main.reset();
     MainIni = nullptr;
+    ClearProbeRecords();
     ProbeZoom = DefaultProbeZoom;
     ProbeFileName.clear();
   }
@@ -130,11 +132,19 @@ TEST_F(WindowOptionsTest, TheViewerKeepsItsZoomFileAndPlace) {
   EXPECT_EQ(ProbeFileName, "%HOME%/run.dat");
   EXPECT_EQ(Main->fProbe->geometry(), Place);
 
-  for (const char* Stored : {"0", "-4"}) {  // would stall the columns: the default instead
+  const std::pair<const char*, int32_t> Zooms[] = {{"0", DefaultProbeZoom},  // would stall the columns
+                                                   {"-4", DefaultProbeZoom},
+                                                   {"500", 500},  // beyond "Select", used as read
+                                                   {"2147483647", MaxStoredProbeZoom}};
+  for (const auto& [Stored, Used] : Zooms) {
     Restart([Stored](TDIniFile& File) { File.WriteString("Probe", "Zoom", Stored); });
+    ProbeRecords.assign(3, TStat{});
+    ProbeRecordCount = 3;
     QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
-    EXPECT_EQ(ProbeZoom, DefaultProbeZoom) << Stored;
-    Main->fProbe->ImagePFill();
+    EXPECT_EQ(ProbeZoom, Used) << Stored;
+    Main->fProbe->ImagePFill();  // draws without failing
+    EXPECT_EQ(Main->fProbe->ImageP->UserArea().Right, TProbeLayout::ContentWidth(3, Used)) << Stored;
   }
+  ClearProbeRecords();
 }
 }  // namespace

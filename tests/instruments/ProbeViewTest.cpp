@@ -53,6 +53,7 @@ TEST(ProbeViewTest, ContentWidthAndZoom) {
   EXPECT_EQ(UsableProbeZoom(-5), DefaultProbeZoom);
   EXPECT_EQ(UsableProbeZoom(1), 1);
   EXPECT_EQ(UsableProbeZoom(500), 500);  // a stored zoom above the menu's range is used as read
+  EXPECT_EQ(UsableProbeZoom(INT32_MAX), MaxStoredProbeZoom);  // but the columns' sums stay in range
 }
 
 // A 1 kHz square wave on CTS counted at 1 GHz: a change every 500 us.
