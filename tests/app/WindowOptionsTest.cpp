@@ -2,6 +2,7 @@
 // the next: each "run" below is a main window made and destroyed over the same file.
 
 #include <QComboBox>
+#include <QSignalSpy>
 
 #include "PathsWindowFixture.h"
 #include "app/ProbeViewer.h"
@@ -115,6 +116,23 @@ TEST_F(WindowOptionsTest, MissingAndOutOfRangeValues) {
   EXPECT_EQ(Main->PageControl1->ActivePageIndex(), -1);
   ShowPage(pgProbe);  // a tab brings a page back
   EXPECT_EQ(Main->PageControl1->ActivePageIndex(), pgProbe);
+}
+
+TEST_F(WindowOptionsTest, LoadingRunsNoChangeHandler) {
+  Ini->WriteString("Options", "ComAddr", "1");
+  Ini->WriteString("Options", "PageIndex", "3");
+  Ini->WriteString("Options", "Type", "1");
+  Ini->WriteString("Options", "Frequency", "250");
+  QSignalSpy Port(Main->ComboBoxComAddr, &QComboBox::currentIndexChanged);
+  QSignalSpy Page(Main->PageControl1, &TDPageControl::Change);
+  QSignalSpy Type(Main->ComboBoxType, &QComboBox::currentIndexChanged);
+  QSignalSpy Frequency(Main->ComboBoxF, &QComboBox::editTextChanged);
+  Main->MainWindowOptions(false);
+  EXPECT_EQ(Main->ComboBoxComAddr->currentIndex(), 1);
+  EXPECT_EQ(Main->PageControl1->ActivePageIndex(), 3);
+  EXPECT_EQ(Main->ComboBoxType->currentIndex(), 1);
+  EXPECT_EQ(Text("ComboBoxF"), "250");
+  EXPECT_EQ(Port.count() + Page.count() + Type.count() + Frequency.count(), 0);
 }
 
 TEST_F(WindowOptionsTest, TheViewerKeepsItsZoomFileAndPlace) {
