@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "frame/Files.h"
 #include "frame/Msg.h"
@@ -31,17 +32,30 @@ struct TAnsweringPresenter final : TMessagePresenter {
   }
 };
 
+// The program's paths, to be put back after a test.
+inline auto PathGlobals() {
+  return std::tie(WorkDir, ExeFileName, ExeDir, GraphDir, SoundsDir, DataDir, TempDir, AppTempDir, AppDataDir,
+                  UserAppDir, UserAppDirExisted, MainIniFileName, MainLogFileName, EnvironmentTable);
+}
+
 // The program's paths inside a fresh folder tree: bin/ holds the program, home/ is HOME, tmp/
 // is TMPDIR. The tree goes when the object does.
 class TTempPaths {
 public:
-  TTempPaths() {
+  TTempPaths()
+      : RestorePaths([Saved = std::apply([](const auto&... Path) { return std::make_tuple(Path...); }, PathGlobals())] {
+          PathGlobals() = Saved;
+        }) {
     char Pattern[] = "/tmp/lintavo-test-XXXXXX";
     Root = std::string(mkdtemp(Pattern)) + "/";
     for (const char* Folder : {"bin", "home", "tmp"}) std::filesystem::create_directories(Root + Folder);
     SetPaths();
   }
-  ~TTempPaths() { std::filesystem::remove_all(Root); }
+  // The paths go back to what they were, so that no later test looks into the removed tree.
+  ~TTempPaths() {
+    RestorePaths();
+    std::filesystem::remove_all(Root);
+  }
   void SetPaths(TEnvironmentTable Extra = {}) {
     TEnvironmentTable Environment = {{"HOME", Root + "home"}, {"TMPDIR", Root + "tmp"}};
     Environment.insert(Environment.end(), Extra.begin(), Extra.end());
@@ -56,6 +70,9 @@ public:
   }
 
   std::string Root;
+
+private:
+  std::function<void()> RestorePaths;
 };
 
 class FileFixture : public ::testing::Test, protected TTempPaths {
