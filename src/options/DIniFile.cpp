@@ -4,6 +4,7 @@
 
 #include "frame/File.h"
 #include "frame/Files.h"
+#include "frame/LogEntry.h"
 #include "numeric/DParser.h"
 #include "numeric/InputFormat.h"
 #include "numeric/Utf.h"
@@ -18,8 +19,17 @@ TDIniFile::TDIniFile(const std::string& Name) {
 }
 
 TDIniFile::~TDIniFile() {
+  if (FFileSaved || FFileName.empty()) return;
+  // Closed before the user was asked about a change by another program: that change stays, and
+  // the next start reads it.
+  if (ChangedOutside()) {
+    MainLogAdd("The options file " + FFileName + " was changed by another program and is left as it is; "
+               "this run's settings are not saved.",
+               mlWarning);
+    return;
+  }
   // Saved without asking the handlers: they stored their values when they were unregistered.
-  if (!FFileSaved && !FFileName.empty()) Save();
+  Save();
 }
 
 void TDIniFile::EnsureLoaded() {

@@ -27,8 +27,10 @@ void TDFile::Unwatch() {
   FWatched = false;
 }
 
+bool TDFile::ChangedOutside() const { return FWatched && WatchedFileChanged(FWatchedName); }
+
 void TDFile::PeriodicSave() {
-  if (FWatched && WatchedFileChanged(FWatchedName)) return;
+  if (ChangedOutside()) return;
   Unwatch();
   struct TWatchAgain {
     TDFile* File;

@@ -36,6 +36,9 @@ public:
 protected:
   // Puts the file on the watch list under its present name, in place of an earlier entry.
   void Watch();
+  // Another program changed the file and the user was not yet asked about it: the program's own
+  // values must not be written over that change.
+  bool ChangedOutside() const;
 
 private:
   void Unwatch();

@@ -177,6 +177,31 @@ TEST_F(WatchListTest, PeriodicSaveLeavesAnOutsideChangeForTheQuestion) {
   EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=8\r\n") << "answered No: the program's values are kept";
 }
 
+TEST_F(WatchListTest, FinalSaveLeavesAnOutsideChangeThatWasNeverOffered) {
+  const std::string Name = File("Lintavo.ini");
+  Put(Name, "[A]\r\nn=1\r\n");
+  Touch(Name, 1000);
+  {
+    TDIniFile Ini(Name);
+    int32_t Value = Ini.ReadNum("A", "n", int32_t(0));
+    Ini.WriteNum("A", "n", Value + 1);
+    // Edited while the program stays the active one, then the program is closed: no check ran.
+    Put(Name, "[A]\r\nn=7\r\n");
+    Touch(Name, 2000);
+  }
+  EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n") << "the edit by another program is not written over at the end";
+
+  {
+    TDIniFile Ini(Name);
+    Ini.WriteNum("A", "n", int32_t(8));
+    Put(Name, "[A]\r\nn=9\r\n");
+    Touch(Name, 3000);
+    Answers = {raNo};
+    CheckWatchedFiles();
+  }
+  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=8\r\n") << "answered No: the program's values are saved";
+}
+
 TEST_F(WatchListTest, PeriodicSaveWatchesTheFileAgainAfterAnError) {
   TDIniFile Ini(File("Lintavo.ini"));
   Ini.RWList.push_back({nullptr, [](bool Save) {
