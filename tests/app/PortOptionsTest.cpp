@@ -23,6 +23,8 @@ struct PortOptionsTest : TMainWindowFixture {
     SetBenchParts({});
   }
   ~PortOptionsTest() override {
+    // Here, not at a test's end: a failed assertion must not leave the hook on a freed window.
+    SetPortOptionsLoaded(nullptr);
     Ini.reset();
     std::filesystem::remove_all(Folder);
     SetBenchParts({});
@@ -99,7 +101,6 @@ TEST_F(PortOptionsTest, ChangedFileTakesEffectOnTheRunningWindow) {
   ASSERT_NE(Charger, nullptr);
   EXPECT_EQ(Charger->Parts.R, 2200) << "the wired circuit has the new part";
   Options().UnregisterRW({&Folder, [](bool) {}});
-  SetPortOptionsLoaded(nullptr);
 }
 
 }  // namespace
