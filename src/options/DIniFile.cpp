@@ -20,7 +20,7 @@ TDIniFile::TDIniFile(const std::string& Name) {
 
 TDIniFile::~TDIniFile() {
   if (FFileSaved || FFileName.empty()) return;
-  // Closed before the user was asked about a change by another program: that change stays, and
+  // Closed before the user answered about a change by another program: that change stays, and
   // the next start reads it.
   if (ChangedOutside()) {
     MainLogAdd("The options file " + FFileName + " was changed by another program and is left as it is; "

@@ -12,7 +12,8 @@ TReloadAnswer AskReloadInMessageDialog(const std::string& Text) {
     case dbYes: return raYes;
     case dbYesToAll: return raYesToAll;
     case dbNoToAll: return raNoToAll;
-    default: return raNo;
+    case dbNo: return raNo;
+    default: return raUnanswered;  // closed, or its countdown ran out
   }
 }
 

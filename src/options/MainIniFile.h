@@ -11,7 +11,8 @@
 #include "options/DIniFile.h"
 #include "options/WatchList.h"
 
-// The reload question with Yes, Yes to All, No and No to All; closing the dialog is No.
+// The reload question with Yes, Yes to All, No and No to All; closed without an answer (or by its
+// countdown) it is unanswered.
 TReloadAnswer AskReloadInMessageDialog(const std::string& Text);
 // The reload question in the message dialog and errors of a reload in the standard error box.
 void InstallReloadQuestion();

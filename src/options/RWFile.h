@@ -26,9 +26,8 @@ public:
   uint32_t SaveInterval() const { return FSaveInterval; }
   // One tick of the periodic save: the file leaves the watch list while the program writes it
   // itself, so its own writes are never taken for changes by other programs, and is watched
-  // again afterwards, also when saving failed. A change by another program that the user was
-  // not yet asked about is not overwritten: the save waits for the question at the next
-  // activation.
+  // again afterwards, also when saving failed. A change by another program that the user has
+  // not answered the reload question about is not overwritten: the save waits for the answer.
   void PeriodicSave();
   // The reload handler of the watch list.
   void Reload(const std::string& Name);
@@ -36,8 +35,8 @@ public:
 protected:
   // Puts the file on the watch list under its present name, in place of an earlier entry.
   void Watch();
-  // Another program changed the file and the user was not yet asked about it: the program's own
-  // values must not be written over that change.
+  // Another program changed the file and the user has not answered about it yet: the program's
+  // own values must not be written over that change.
   bool ChangedOutside() const;
 
 private:

@@ -50,6 +50,15 @@ bool WatchedFileChanged(const std::string& Name) {
   return false;
 }
 
+// The question may let the list change (a save takes its file off and back on): found by name.
+static void SetWatchedTime(const std::string& Name, int64_t Time) {
+  for (TWatchedFile& Entry : Watched)
+    if (Entry.FileName == Name) {
+      Entry.LastWriteTime = Time;
+      return;
+    }
+}
+
 static void CheckOnce() {
   bool YesToAll = false;
   // By index: a reload handler may change the list.
@@ -61,16 +70,19 @@ static void CheckOnce() {
       continue;
     }
     if (Now == Watched[I].LastWriteTime) continue;
-    Watched[I].LastWriteTime = Now;
     const std::string Name = Watched[I].FileName;
     const TFileChangeEvent Handler = Watched[I].OnChangeEx;
-    if (!YesToAll) {
-      const TReloadAnswer Answer =
-          AskReload(Name + "\nhas been modified " + FormatWriteTime(Now) + " outside of the application\nReload it?");
-      if (Answer == raNoToAll) return;
-      if (Answer == raNo) continue;
-      YesToAll = Answer == raYesToAll;
-    }
+    // The change counts as offered only once it is answered: until then the file's own saves,
+    // which may come while the question is shown, keep off it, and a question closed without an
+    // answer comes again at the next check.
+    const TReloadAnswer Answer =
+        YesToAll ? raYes
+                 : AskReload(Name + "\nhas been modified " + FormatWriteTime(Now) + " outside of the application\nReload it?");
+    if (Answer == raUnanswered) continue;
+    SetWatchedTime(Name, Now);
+    if (Answer == raNoToAll) return;
+    if (Answer == raNo) continue;
+    if (Answer == raYesToAll) YesToAll = true;
     try {
       if (Handler) Handler(Name);
     } catch (const std::exception& Error) {

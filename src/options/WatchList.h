@@ -16,7 +16,8 @@ struct TWatchedFile {
   TFileChangeEvent OnChangeEx;
 };
 
-enum TReloadAnswer { raYes, raYesToAll, raNo, raNoToAll };
+// raUnanswered: the question was closed without an answer (its countdown ran out).
+enum TReloadAnswer { raYes, raYesToAll, raNo, raNoToAll, raUnanswered };
 
 // The file's last-write time, 0 when it does not exist.
 int64_t FileWriteTime(const std::string& Name);
@@ -25,10 +26,11 @@ void WatchFile(const std::string& Name, TFileChangeEvent OnChangeEx);
 void UnwatchFile(const std::string& Name);
 const std::vector<TWatchedFile>& WatchedFiles();
 // True when the first entry of that name has a time and the file now has another one: a change
-// that no check has offered yet.
+// that the user has not answered the reload question about yet.
 bool WatchedFileChanged(const std::string& Name);
 
-// Asks whether a changed file is to be reloaded; Text is the question. Closing counts as No.
+// Asks whether a changed file is to be reloaded; Text is the question. A question closed without an
+// answer skips the file in this check and leaves its change to be offered again.
 extern std::function<TReloadAnswer(const std::string& Text)> AskReload;
 // Formats a last-write time for the question; the user's regional date and time form by default.
 extern std::function<std::string(int64_t WriteTime)> FormatWriteTime;

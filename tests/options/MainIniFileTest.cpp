@@ -92,4 +92,34 @@ TEST_F(MainIniFileTest, OutsideChangeIsAskedInTheMessageDialogOnActivation) {
   EXPECT_EQ(Value, 7) << "Yes to All reloads every handler";
 }
 
+TEST_F(MainIniFileTest, ReloadQuestionClosedWithoutAnAnswerIsAskedAgain) {
+  InstallReloadQuestion();
+  InstallMessageDialog();
+  int Shown = 0;
+  bool Answer = false;
+  SetMessageDialogRunner([&](TfMsgDlg& Dialog) {
+    Dialog.show();
+    ++Shown;
+    if (Answer) return QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+    Dialog.SetIdleFor(60000);  // nobody answered before the countdown ran out
+    Dialog.Timer1Timer();
+  });
+  Put(Name(), "[A]\r\nn=1\r\n");
+  TMainIniFile Options(Name());
+  int Value = 0;
+  Options.Ini.RegisterRW({&Value, [&](bool Save) { Options.Ini.RWNum("A", "n", Value, Save); }});
+  Value = 2;
+  Put(Name(), "[A]\r\nn=7\r\n");
+  struct timespec Times[2] = {{0, UTIME_OMIT}, {1000, 0}};
+  utimensat(AT_FDCWD, Name().c_str(), Times, 0);
+  Activate();
+  ASSERT_EQ(Shown, 1);
+  Tick(Options);
+  EXPECT_EQ(Read(Name()), "[A]\r\nn=7\r\n") << "the change stays until the user answers";
+  Answer = true;
+  Activate();
+  EXPECT_EQ(Shown, 2);
+  EXPECT_EQ(Value, 7);
+}
+
 }  // namespace

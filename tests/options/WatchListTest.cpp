@@ -177,6 +177,44 @@ TEST_F(WatchListTest, PeriodicSaveLeavesAnOutsideChangeForTheQuestion) {
   EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=8\r\n") << "answered No: the program's values are kept";
 }
 
+TEST_F(WatchListTest, SaveTimerDuringTheQuestionLeavesTheOutsideChange) {
+  const std::string Name = File("Lintavo.ini");
+  Put(Name, "[A]\r\nn=1\r\n");
+  Touch(Name, 1000);
+  TDIniFile Ini(Name);
+  int32_t Value = 0;
+  Ini.RegisterRW({&Value, [&](bool Save) { Ini.RWNum("A", "n", Value, Save); }});
+  Value = 2;
+  Put(Name, "[A]\r\nn=7\r\n");
+  Touch(Name, 2000);
+  OnQuestion = [&] { Ini.PeriodicSave(); };  // the minute is up while the question is shown
+  Answers = {raYes};
+  CheckWatchedFiles();
+  EXPECT_EQ(Value, 7) << "Yes reloads what the other program wrote";
+  EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n");
+}
+
+TEST_F(WatchListTest, QuestionClosedWithoutAnAnswerKeepsTheChangeAndComesAgain) {
+  const std::string Name = File("Lintavo.ini");
+  Put(Name, "[A]\r\nn=1\r\n");
+  Touch(Name, 1000);
+  TDIniFile Ini(Name);
+  int32_t Value = 0;
+  Ini.RegisterRW({&Value, [&](bool Save) { Ini.RWNum("A", "n", Value, Save); }});
+  Value = 2;
+  Put(Name, "[A]\r\nn=7\r\n");
+  Touch(Name, 2000);
+  Answers = {raUnanswered};
+  CheckWatchedFiles();
+  Ini.PeriodicSave();
+  EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n") << "a question that timed out is no No";
+  EXPECT_EQ(Value, 2);
+  Answers = {raYes};
+  CheckWatchedFiles();
+  EXPECT_EQ(Questions.size(), 2u) << "asked again at the next activation";
+  EXPECT_EQ(Value, 7);
+}
+
 TEST_F(WatchListTest, FinalSaveLeavesAnOutsideChangeThatWasNeverOffered) {
   const std::string Name = File("Lintavo.ini");
   Put(Name, "[A]\r\nn=1\r\n");
