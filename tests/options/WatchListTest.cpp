@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ protected:
     WatchFile(Name, [this](const std::string& Changed) { Reloaded.push_back(Changed); });
   }
 
+  // An options file read with n=1 into Value, which the program then sets to 2, while another
+  // program writes n=7 into the file.
+  void EditedOutside(const std::string& Name) {
+    Put(Name, "[A]\r\nn=1\r\n");
+    Touch(Name, 1000);
+    Ini = std::make_unique<TDIniFile>(Name);
+    Ini->RegisterRW({&Value, [this](bool Save) { Ini->RWNum("A", "n", Value, Save); }});
+    Value = 2;
+    Put(Name, "[A]\r\nn=7\r\n");
+    Touch(Name, 2000);
+  }
+
+  std::unique_ptr<TDIniFile> Ini;
+  int32_t Value = 0;
   std::vector<std::string> Questions, Reloaded;
   std::vector<TReloadAnswer> Answers;
   std::function<void()> OnQuestion;
@@ -179,15 +194,8 @@ TEST_F(WatchListTest, PeriodicSaveLeavesAnOutsideChangeForTheQuestion) {
 
 TEST_F(WatchListTest, SaveTimerDuringTheQuestionLeavesTheOutsideChange) {
   const std::string Name = File("Lintavo.ini");
-  Put(Name, "[A]\r\nn=1\r\n");
-  Touch(Name, 1000);
-  TDIniFile Ini(Name);
-  int32_t Value = 0;
-  Ini.RegisterRW({&Value, [&](bool Save) { Ini.RWNum("A", "n", Value, Save); }});
-  Value = 2;
-  Put(Name, "[A]\r\nn=7\r\n");
-  Touch(Name, 2000);
-  OnQuestion = [&] { Ini.PeriodicSave(); };  // the minute is up while the question is shown
+  EditedOutside(Name);
+  OnQuestion = [&] { Ini->PeriodicSave(); };  // the minute is up while the question is shown
   Answers = {raYes};
   CheckWatchedFiles();
   EXPECT_EQ(Value, 7) << "Yes reloads what the other program wrote";
@@ -196,17 +204,10 @@ TEST_F(WatchListTest, SaveTimerDuringTheQuestionLeavesTheOutsideChange) {
 
 TEST_F(WatchListTest, QuestionClosedWithoutAnAnswerKeepsTheChangeAndComesAgain) {
   const std::string Name = File("Lintavo.ini");
-  Put(Name, "[A]\r\nn=1\r\n");
-  Touch(Name, 1000);
-  TDIniFile Ini(Name);
-  int32_t Value = 0;
-  Ini.RegisterRW({&Value, [&](bool Save) { Ini.RWNum("A", "n", Value, Save); }});
-  Value = 2;
-  Put(Name, "[A]\r\nn=7\r\n");
-  Touch(Name, 2000);
+  EditedOutside(Name);
   Answers = {raUnanswered};
   CheckWatchedFiles();
-  Ini.PeriodicSave();
+  Ini->PeriodicSave();
   EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n") << "a question that timed out is no No";
   EXPECT_EQ(Value, 2);
   Answers = {raYes};
