@@ -1,12 +1,24 @@
 #pragma once
-// Runs a piece of work repeatedly for about a second and gives its rate.
+// Helpers of the benchmarks: a rate of repeated work, a window that ends a run after a time, the
+// order statistics of a series, and the two scheduling settings that the timing benchmarks run
+// side by side.
 
+#include <stdlib.h>
+#include <unistd.h>
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "frame/LogEntry.h"
 #include "instruments/BusyLoop.h"
 #include "port/Clock.h"
+#include "port/RealTime.h"
 
 template <typename TWork>
 double RatePerSecond(TWork&& Work, double Seconds = 1.0) {
@@ -33,3 +45,47 @@ struct TTimedStop final : TLoopWindow {
   bool& Running;
   int64_t EndNs;
 };
+
+// The value below which the given share of a sorted series lies (0.5: the median).
+inline int64_t Quantile(const std::vector<int64_t>& Sorted, double Share) {
+  if (Sorted.empty()) return 0;
+  return Sorted[std::min(Sorted.size() - 1, static_cast<size_t>(Share * Sorted.size()))];
+}
+
+// The share of a sorted series above Limit.
+inline double ShareAbove(const std::vector<int64_t>& Sorted, int64_t Limit) {
+  if (Sorted.empty()) return 0;
+  const auto Above = Sorted.end() - std::upper_bound(Sorted.begin(), Sorted.end(), Limit);
+  return double(Above) / double(Sorted.size());
+}
+
+// CPU time of the calling thread in nanoseconds.
+inline int64_t ThreadCpuNanoseconds() {
+  timespec Now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return int64_t(Now.tv_sec) * 1000000000 + Now.tv_nsec;
+}
+
+// The runs' log lines (a refused real-time request) go to the output.
+struct TPrintingLog final : TLogger {
+  TPrintingLog() { MainLog = this; }
+  ~TPrintingLog() override { MainLog = nullptr; }
+  void Add(const std::string& Line, TMessageLevel) override { std::printf("  log: %s\n", Line.c_str()); }
+  void Add(double, const std::string& Line, TMessageLevel Level) override { Add(Line, Level); }
+  TMessageLevel LoggingLevel() const override { return mlDebug; }
+  void SetLoggingLevel(TMessageLevel) override {}
+};
+
+// The two settings of the option "RealTimeScheduling", each measured right after the other.
+struct TSchedulingSetting {
+  const char* Name;
+  bool RealTime;
+};
+inline constexpr TSchedulingSetting SchedulingSettings[] = {{"normal", false}, {"real-time", true}};
+
+// The machine's state when a benchmark starts, for reading its figures.
+inline void PrintMachineLoad() {
+  double Load[3] = {};
+  if (getloadavg(Load, 3) == 3)
+    std::printf("load average %.2f %.2f %.2f on %ld processors\n", Load[0], Load[1], Load[2], sysconf(_SC_NPROCESSORS_ONLN));
+}

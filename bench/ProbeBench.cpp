@@ -1,9 +1,14 @@
 // The probe loop's passes per second on the simulated bench, next to a bare loop that only reads
 // the counter and the same register: the physical limit of the design. Once with the real clock,
-// once with the virtual clock of the tests (passes per second of wall time).
+// once with the virtual clock of the tests (passes per second of wall time). Then the probe's
+// view of a square wave on CTS at 1, 10 and 50 kHz, at normal priority and with real-time
+// scheduling: the share of the wave's edges it recorded and the error of their times.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "BenchTiming.h"
 #include "instruments/Probe.h"
@@ -41,6 +46,41 @@ double BareRate(int64_t DurationNs) {
   return Passes / Seconds(Start);
 }
 
+// Runs the probe on a square wave of Hz on CTS (the other lines held low) and compares the records
+// with the wave's edges, which lie at every multiple of the half period on the clock.
+void ProbeSquareWave(double Hz, const TSchedulingSetting& Setting, int64_t RunNs) {
+  TSignalSourceSettings Sources{0, 0, Hz, false, 0};
+  dynamic_cast<TSimBench&>(ActivePortIo()).SetCircuit(std::make_unique<TSignalSources>(Sources));
+  const int64_t Half = std::llround(5e8 / Hz);
+  RealTimeScheduling = Setting.RealTime;
+  TTimedStop Window(ProbeRunning, RunNs);
+  ProbeRunning = true;
+  const TProbeRun Run = RunProbeCapture(Window);
+  RealTimeScheduling = false;
+
+  // The run's first and last pass, on the nanosecond counter that is the clock itself.
+  const int64_t Last = ProbeRecordCount > 0 ? ProbeRecords[ProbeRecordCount - 1].Tim : 0;
+  const int64_t End = std::max(Last, ClockNanoseconds() - 1000000), Begin = End - Run.Elapsed;
+  const int64_t Expected = End / Half - Begin / Half;
+  std::vector<int64_t> Errors;
+  Errors.reserve(ProbeRecordCount);
+  for (int32_t i = 0; i < ProbeRecordCount; ++i) {
+    const TStat& R = ProbeRecords[i];
+    // The latest edge to the recorded level at most a half period after the record: the wave is
+    // high from odd multiples of the half period on.
+    int64_t Edge = (R.Tim + Half) / Half;
+    if ((Edge % 2 == 1) != (R.Inp[3] == 1)) --Edge;
+    Errors.push_back(std::abs(R.Tim - Edge * Half));
+  }
+  std::sort(Errors.begin(), Errors.end());
+  std::printf("CTS %6.0f Hz %-9s passes/s %10lld  edges %7lld  recorded %7lld = %7.3f %%  time error median %6lld ns"
+              "  p99 %8lld ns  p99.9 %8lld ns  max %9lld ns\n",
+              Hz, Setting.Name, static_cast<long long>(ProbeLoopRate(Run)), static_cast<long long>(Expected),
+              static_cast<long long>(ChangeCounts[3]), 100.0 * ChangeCounts[3] / std::max<int64_t>(1, Expected),
+              static_cast<long long>(Quantile(Errors, 0.5)), static_cast<long long>(Quantile(Errors, 0.99)),
+              static_cast<long long>(Quantile(Errors, 0.999)), static_cast<long long>(Errors.empty() ? 0 : Errors.back()));
+}
+
 void Report(const char* Clock, double Probe, double Bare) {
   std::printf("%-8s probe %12.0f passes/s   bare %12.0f passes/s   ratio %.3f\n", Clock, Probe, Bare, Probe / Bare);
 }
@@ -63,5 +103,13 @@ int main() {
     SetInterruptRate(25);
     Report("virtual", ProbeRate(2000000000), BareRate(2000000000));
   }
+  SetInterruptRate(25);
+  TPrintingLog Log;
+  PrintMachineLoad();
+  const int64_t RunNs = getenv("RUN_NS") ? atoll(getenv("RUN_NS")) : 2000000000;
+  for (double Hz : {1000.0, 10000.0, 50000.0})
+    for (const TSchedulingSetting& Setting : SchedulingSettings) ProbeSquareWave(Hz, Setting, RunNs);
+  PrintMachineLoad();
+  SetActivePortIo(nullptr);
   return 0;
 }

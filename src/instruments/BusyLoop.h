@@ -3,9 +3,11 @@
 // at most every ScreenInterval counter ticks they look at Escape and, with "Apply to Screen"
 // down, show their progress and let the window handle its messages.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "port/Clock.h"
+#include "port/SleepSpin.h"
 
 // "Interrupts [1/s]", 0.01 to 100, and the counter ticks between two looks.
 extern long double InterruptRate;
@@ -33,11 +35,14 @@ inline bool LookDue(int64_t Now, int64_t NextLook) { return ScreenInterval > 0 &
 // One look: Escape, then progress and messages with "Apply to Screen" down; NextLook advances.
 void BusyLoopLook(TLoopWindow& Window, int64_t& NextLook);
 
-// Spins until the counter reaches Deadline and makes every look that falls due meanwhile through
+// Waits until the counter reaches Deadline and makes every look that falls due meanwhile through
 // Look(Now), so a slow signal does not keep the window from its looks. A look that stops the run
-// (Running cleared) ends the wait at once. Returns the last reading.
+// (Running cleared) ends the wait at once. With a Sleeper the wait sleeps up to its margin before
+// the deadline or the next look, whichever comes first, and spins the rest; without one it spins.
+// Returns the last reading, never one before Deadline unless the run was stopped.
 template <typename TLook>
-inline int64_t WaitLooking(int64_t Deadline, const int64_t& NextLook, const bool& Running, TLook&& Look) {
+inline int64_t WaitLooking(int64_t Deadline, const int64_t& NextLook, const bool& Running, TLook&& Look,
+                           TSleepSpin* Sleeper = nullptr) {
   for (;;) {
     const int64_t Now = PerformanceCounter();
     if (LookDue(Now, NextLook)) [[unlikely]] {
@@ -45,5 +50,6 @@ inline int64_t WaitLooking(int64_t Deadline, const int64_t& NextLook, const bool
       if (!Running) return Now;
     }
     if (Now >= Deadline) return Now;
+    if (Sleeper) Sleeper->SleepTowards(Now, ScreenInterval > 0 ? std::min(Deadline, NextLook + ScreenInterval) : Deadline);
   }
 }

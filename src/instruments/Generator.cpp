@@ -6,6 +6,8 @@
 #include "numeric/OutputFormat.h"
 #include "port/Clock.h"
 #include "port/RS232.h"
+#include "port/RealTime.h"
+#include "port/SleepSpin.h"
 
 long double LineHighVoltage = 11.5L;
 long double LineLowVoltage = -11.5L;
@@ -120,6 +122,8 @@ void RunSchedule(const TSchedule& Schedule, TLoopWindow& Window) {
     GeneratorRunning = false;
     return;
   }
+  const TRealTimeScope RealTime;
+  TSleepSpin Sleeper;
   const int64_t* Intervals = Schedule.Intervals.data();
   LineState.DTR = 0;
   LineState.RTS = 0;
@@ -139,7 +143,7 @@ void RunSchedule(const TSchedule& Schedule, TLoopWindow& Window) {
     ++Toggles;
     Deadline += Intervals[Entry];
     if (++Entry == Count) Entry = 0;
-    Now = WaitLooking(Deadline, NextLook, GeneratorRunning, Look);
+    Now = WaitLooking(Deadline, NextLook, GeneratorRunning, Look, &Sleeper);
   }
   GeneratorProgress = {Toggles, Start, Now};
 }

@@ -4,6 +4,7 @@
 
 #include "port/Clock.h"
 #include "port/RS232.h"
+#include "port/RealTime.h"
 
 namespace {
 // Every measurement ends when more than two seconds have passed.
@@ -33,6 +34,7 @@ uint8_t& Line(TRampLine Which) {
 }  // namespace
 
 TChargeTime MeasureChargeTime() {
+  const TRealTimeScope RealTime;
   ReadInputLines();
   const uint8_t Before = LineState.CTS;
   Write(LineState.RTS, 1);
@@ -62,6 +64,7 @@ long double ResistanceFromTime(long double Seconds, long double U, long double C
 }
 
 TEdgeCount CountRisingEdges() {
+  const TRealTimeScope RealTime;
   ReadInputLines();
   TEdgeCount Result;
   int64_t Start = PerformanceCounter(), Now = Start, LastEdge = Start;
@@ -106,6 +109,7 @@ void SetRampIdle() {
 }
 
 TChangeTimes RunVoltageRamp() {
+  const TRealTimeScope RealTime;
   SetRampIdle();
   SleepMs(250);  // the ramp settles at its start
   TChangeTimes Times{};
@@ -140,6 +144,7 @@ long double RampVoltage(int64_t Ticks, long double UMin, long double UMax, long 
 }
 
 TFrequencyRun RunFrequencyCount() {
+  const TRealTimeScope RealTime;
   ReadInputLines();
   TFrequencyRun Result;
   int64_t Start = PerformanceCounter(), Now = Start;
@@ -167,6 +172,7 @@ TFrequencyRun RunFrequencyCount() {
 }
 
 TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks) {
+  const TRealTimeScope RealTime;
   Write(LineState.RTS, 1);
   SleepMs(100);
   int Bit = 0;
@@ -192,6 +198,7 @@ TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks) {
 bool In8Running = false;
 
 TIn8Run RunIn8(int64_t StepTicks, TLoopWindow& Looks) {
+  const TRealTimeScope RealTime;
   TIn8Run Result;
   int Last = -1;
   In8Running = true;

@@ -7,6 +7,8 @@
 #include "numeric/OutputFormat.h"
 #include "port/Clock.h"
 #include "port/RS232.h"
+#include "port/RealTime.h"
+#include "port/SleepSpin.h"
 
 std::vector<TStat> ProbeRecords;
 int32_t ProbeRecordCount = 0;
@@ -62,6 +64,9 @@ void ClearProbeRecords() {
 }
 
 TProbeRun RunProbeCapture(TLoopWindow& Window) {
+  // Before the store is filled: with the memory locked, the zero-filling below is what brings
+  // every page of the store in, so the first records do not fault.
+  const TRealTimeScope RealTime;
   ProbeStartTime = LocalNow();
   ReadInputLines();
   uint32_t Previous = InputLevels();
@@ -71,6 +76,9 @@ TProbeRun RunProbeCapture(TLoopWindow& Window) {
   TProbeRun Run;
   const int64_t Start = PerformanceCounter();
   int64_t NextLook = Start, Now = Start;
+  // In real-time, the loop rests for a moment every quarter millisecond: the kernel would
+  // otherwise stop it for 50 ms in every second, which loses every change in that time.
+  TSleepSpin Rests;
   while (ProbeRunning) {
     Now = PerformanceCounter();
     ReadInputLines();
@@ -88,6 +96,7 @@ TProbeRun RunProbeCapture(TLoopWindow& Window) {
     ++Run.Passes;
     if (LookDue(Now, NextLook)) [[unlikely]]
       BusyLoopLook(Window, NextLook);
+    Rests.RestWhenDue(Now);
   }
   Run.Elapsed = Now - Start;
   return Run;

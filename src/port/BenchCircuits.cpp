@@ -127,12 +127,17 @@ void TSerialInRegister::OutputsWritten(const TBenchOutputs& Out) {
   FClock = Out.DTR;
 }
 
+TOutputRecorder::TOutputRecorder(size_t Capacity) {
+  Edges.resize(Capacity);  // writes every page
+  Edges.clear();           // keeps the capacity
+}
+
 void TOutputRecorder::OutputsWritten(const TBenchOutputs& Out) {
   if (Out.RTS == FRTS && Out.DTR == FDTR) return;
   FRTS = Out.RTS;
   FDTR = Out.DTR;
   ++EdgeCount;
-  if (Edges.size() < MaxEdges) Edges.push_back({ClockNanoseconds(), Out.RTS, Out.DTR});
+  if (Edges.size() < Edges.capacity()) Edges.push_back({ClockNanoseconds(), Out.RTS, Out.DTR});
 }
 
 namespace {

@@ -147,9 +147,12 @@ public:
   };
   static constexpr size_t MaxEdges = size_t(1) << 20;
 
+  // Room for Capacity changes is taken and written once here, so that keeping an edge during a
+  // run never allocates or faults in a page: the recorder must not delay the loop it records.
+  explicit TOutputRecorder(size_t Capacity = MaxEdges);
   TBenchInputs Inputs(const TBenchOutputs&) override { return {}; }
   void OutputsWritten(const TBenchOutputs& Out) override;
-  // The changes so far (at most MaxEdges; later ones are only counted).
+  // The changes so far (at most the capacity; later ones are only counted).
   std::vector<TEdge> Edges;
   size_t EdgeCount = 0;
 

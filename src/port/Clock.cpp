@@ -1,5 +1,7 @@
 #include "port/Clock.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 uint8_t CounterMode = 0;
@@ -61,6 +63,34 @@ void SleepMs(uint32_t Ms) {
   }
   timespec Duration{static_cast<time_t>(Ms / 1000), static_cast<long>(Ms % 1000) * 1000000};
   while (nanosleep(&Duration, &Duration) != 0) {
+  }
+}
+
+namespace {
+// Counter ticks to nanoseconds, rounded up so that a sleep never ends before its tick.
+int64_t TicksToNanoseconds(int64_t Ticks) {
+  if (PerformanceFrequency == 1000000000) return Ticks;
+  const __int128 Scaled = static_cast<__int128>(Ticks) * 1000000000;
+  return static_cast<int64_t>((Scaled + PerformanceFrequency - 1) / PerformanceFrequency);
+}
+}  // namespace
+
+void SleepUntilCounter(int64_t Target) {
+  const int64_t Ahead = Target - PerformanceCounter();
+  if (Ahead <= 0) return;
+  if (ClockDetail::Virtual) {
+    TVirtualClock& Clock = *ClockDetail::Virtual;
+    while (Clock.Counter() < Target) Clock.Advance(std::max<int64_t>(1, TicksToNanoseconds(Target - Clock.Counter())));
+    Clock.Advance(Clock.SleepLatenessNs);
+    return;
+  }
+  // With the nanosecond counter the target is a moment of CLOCK_MONOTONIC itself; the millisecond
+  // count is no such moment, so its sleep ends the remaining time from now.
+  const int64_t WakeNs = CounterMode == 1 && PerformanceFrequency == 1000000000
+                             ? Target
+                             : ClockDetail::MonotonicNanoseconds() + TicksToNanoseconds(Ahead);
+  const timespec Wake{static_cast<time_t>(WakeNs / 1000000000), static_cast<long>(WakeNs % 1000000000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &Wake, nullptr) == EINTR) {
   }
 }
 

@@ -56,6 +56,10 @@ inline bool TickCountReached(uint32_t Now, uint32_t Target) { return static_cast
 void BusyWaitMs(uint32_t Ms);
 // Sleeps Ms milliseconds (a virtual clock just advances).
 void SleepMs(uint32_t Ms);
+// Sleeps until the counter reaches Target, on the absolute monotonic clock, so that a late start
+// of the sleep does not push its end; returns at once for a Target already passed. A virtual clock
+// jumps to Target and then on by its SleepLatenessNs, as a real wake-up comes late.
+void SleepUntilCounter(int64_t Target);
 
 // Virtual time for tests: every counter or tick reading advances it by StepNs, busy waits and
 // sleeps by their length. Installing it sets the counter mode and rate it simulates; removing it
@@ -69,6 +73,7 @@ public:
 
   int64_t NowNs = 0;
   int64_t StepNs;
+  int64_t SleepLatenessNs = 0;  // how late every SleepUntilCounter wakes
   void Advance(int64_t Ns) { NowNs += Ns; }
   int64_t Counter() const;  // without advancing
 

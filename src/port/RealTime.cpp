@@ -1,0 +1,119 @@
+#include "port/RealTime.h"
+
+#include <linux/capability.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "frame/ErrorCode.h"
+#include "frame/LogEntry.h"
+
+bool RealTimeScheduling = false;
+
+namespace {
+bool HasSysNice() {
+  __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct Data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &Header, Data) != 0) return false;
+  return (Data[CAP_TO_INDEX(CAP_SYS_NICE)].effective & CAP_TO_MASK(CAP_SYS_NICE)) != 0;
+}
+
+class TSystemSchedulingCalls final : public TSchedulingCalls {
+public:
+  int AllowedFifoPriority() override {
+    if (HasSysNice()) return RealTimePriority;
+    rlimit Limit{};
+    if (getrlimit(RLIMIT_RTPRIO, &Limit) != 0) return 0;
+    if (Limit.rlim_cur == RLIM_INFINITY) return RealTimePriority;
+    return static_cast<int>(std::min<rlim_t>(Limit.rlim_cur, RealTimePriority));
+  }
+  int GetThreadPolicy(int& Policy, int& Priority) override {
+    sched_param Param{};
+    const int Error = pthread_getschedparam(pthread_self(), &Policy, &Param);
+    Priority = Param.sched_priority;
+    return Error;
+  }
+  int SetThreadPolicy(int Policy, int Priority) override {
+    sched_param Param{};
+    Param.sched_priority = Priority;
+    return pthread_setschedparam(pthread_self(), Policy, &Param);
+  }
+  int LockMemory() override { return mlockall(MCL_CURRENT | MCL_FUTURE) == 0 ? 0 : errno; }
+  int UnlockMemory() override { return munlockall() == 0 ? 0 : errno; }
+};
+
+TSystemSchedulingCalls SystemCalls;
+TSchedulingCalls* Calls = &SystemCalls;
+int Depth = 0;
+bool Active = false;
+bool RefusalLogged = false, LockFailureLogged = false;
+
+void LogOnce(bool& Logged, const std::string& Line) {
+  if (Logged) return;
+  Logged = true;
+  MainLogAdd(Line, mlWarning);
+}
+
+// Touches the stack a run may grow into, so that its pages exist (and are locked) before the run.
+[[gnu::noinline]] void PreTouchStack() {
+  volatile char Stack[128 * 1024];
+  for (size_t At = 0; At < sizeof Stack; At += 4096) Stack[At] = 0;
+}
+}  // namespace
+
+TSchedulingCalls* SetSchedulingCalls(TSchedulingCalls* NewCalls) {
+  TSchedulingCalls* Old = Calls == &SystemCalls ? nullptr : Calls;
+  Calls = NewCalls ? NewCalls : &SystemCalls;
+  return Old;
+}
+
+bool RealTimeActive() { return Active; }
+
+void ResetRealTimeNotices() { RefusalLogged = LockFailureLogged = false; }
+
+TRealTimeScope::TRealTimeScope() {
+  if (Depth++ > 0 || !RealTimeScheduling) return;
+  FOuter = true;
+  const int Priority = Calls->AllowedFifoPriority();
+  if (Priority <= 0) {
+    LogOnce(RefusalLogged,
+            "Real-time scheduling is not allowed for this process (it needs CAP_SYS_NICE or an RTPRIO limit "
+            "above 0): the runs go on at normal priority.");
+    return;
+  }
+  if (const int Error = Calls->GetThreadPolicy(FPolicy, FPriority); Error != 0) {
+    LogOnce(RefusalLogged, "Real-time scheduling is not possible: the thread's scheduling cannot be read (" +
+                               ErrorCodeToText(Error) + "); the runs go on at normal priority.");
+    return;
+  }
+  // Memory first: the lock faults in every page, which must not happen at real-time priority.
+  if (const int Error = Calls->LockMemory(); Error == 0)
+    FLocked = true;
+  else
+    LogOnce(LockFailureLogged, "The program's memory cannot be locked (" + ErrorCodeToText(Error) +
+                                   "): page faults may delay the runs.");
+  PreTouchStack();
+  if (const int Error = Calls->SetThreadPolicy(SCHED_FIFO, Priority); Error != 0) {
+    LogOnce(RefusalLogged, "Real-time scheduling was refused (" + ErrorCodeToText(Error) +
+                               "): the runs go on at normal priority.");
+    return;
+  }
+  FScheduled = Active = true;
+}
+
+TRealTimeScope::~TRealTimeScope() {
+  --Depth;
+  if (!FOuter) return;
+  if (FScheduled) {
+    Calls->SetThreadPolicy(FPolicy, FPriority);
+    Active = false;
+  }
+  if (FLocked) Calls->UnlockMemory();
+}
