@@ -1,0 +1,108 @@
+#include "port/SleepSpin.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "../port/FakeSchedulingCalls.h"
+#include "instruments/BusyLoop.h"
+
+namespace {
+struct SleepSpinTest : ::testing::Test {
+  SleepSpinTest() : Clock(1000000000, 100) { SetInterruptRate(25); }
+  ~SleepSpinTest() override { SetInterruptRate(25); }
+  TVirtualClock Clock;
+  bool Running = true;
+  int Looks = 0;
+  int64_t NextLook = 0;
+  // Waits for Deadline with the sleeper, making the looks as a run does.
+  int64_t Wait(int64_t Deadline, TSleepSpin& Sleeper) {
+    return WaitLooking(Deadline, NextLook, Running, [&](int64_t) {
+      ++Looks;
+      NextLook += ScreenInterval;
+    }, &Sleeper);
+  }
+};
+
+// However late the wake-ups come, the wait returns at or after its deadline, and it does sleep.
+TEST_F(SleepSpinTest, NeverReturnsBeforeTheDeadline) {
+  std::mt19937_64 Random(18);
+  for (int64_t Lateness : {int64_t(0), int64_t(3000), int64_t(60000), int64_t(400000), int64_t(5000000)}) {
+    Clock.SleepLatenessNs = Lateness;
+    TSleepSpin Sleeper;
+    NextLook = Clock.Counter();
+    for (int i = 0; i < 500; ++i) {
+      const int64_t Deadline = Clock.Counter() + int64_t(Random() % 2000000);
+      EXPECT_GE(Wait(Deadline, Sleeper), Deadline) << "lateness " << Lateness;
+    }
+    EXPECT_GT(Sleeper.Sleeps(), 0) << "lateness " << Lateness;
+  }
+}
+
+// With wake-ups that come a fixed time late, the margin learns to cover them: after the first few
+// waits every wait ends within a few counter readings of its deadline.
+TEST_F(SleepSpinTest, ALearnedMarginMakesTheWaitEndInTime) {
+  Clock.SleepLatenessNs = 40000;
+  TSleepSpin Sleeper;
+  NextLook = Clock.Counter();
+  int64_t LateAfterLearning = 0;
+  for (int i = 0; i < 200; ++i) {
+    const int64_t Deadline = Clock.Counter() + 500000;
+    const int64_t Late = Wait(Deadline, Sleeper) - Deadline;
+    if (i >= 3) LateAfterLearning = std::max(LateAfterLearning, Late);
+  }
+  EXPECT_LE(LateAfterLearning, 300);  // a few readings of 100 ns
+  EXPECT_GE(Sleeper.Margin(), 40000);
+}
+
+TEST_F(SleepSpinTest, TheMarginStaysWithinItsBounds) {
+  TSleepSpin Sleeper;
+  EXPECT_EQ(Sleeper.Margin(), TSleepSpin::StartMarginNs);
+  Sleeper.Learn(INT64_MAX / 4);
+  EXPECT_EQ(Sleeper.Margin(), TSleepSpin::MaxMarginNs);
+  for (int i = 0; i < 100000; ++i) Sleeper.Learn(0);
+  EXPECT_EQ(Sleeper.Margin(), TSleepSpin::MinMarginNs);
+  Sleeper.Learn(-1000000);  // a wake-up before its time teaches nothing below the floor
+  EXPECT_EQ(Sleeper.Margin(), TSleepSpin::MinMarginNs);
+  std::mt19937_64 Random(7);
+  for (int i = 0; i < 10000; ++i) {
+    Sleeper.Learn(int64_t(Random() % 1000000) - 100000);
+    ASSERT_GE(Sleeper.Margin(), TSleepSpin::MinMarginNs);
+    ASSERT_LE(Sleeper.Margin(), TSleepSpin::MaxMarginNs);
+  }
+}
+
+// A long wait keeps the looks' cadence: it wakes for every look that falls due.
+TEST_F(SleepSpinTest, ALongWaitWakesForEveryLook) {
+  TSleepSpin Sleeper;
+  NextLook = Clock.Counter();
+  Wait(NextLook + 1000000000, Sleeper);
+  EXPECT_EQ(Looks, 25);
+  EXPECT_GE(Sleeper.Sleeps(), 25);
+}
+
+// In real-time a wait that cannot sleep (its deadlines lie closer than the margin) still rests
+// now and then, and a loop without deadlines rests too; at normal priority neither does.
+TEST_F(SleepSpinTest, RestsOnlyInRealTime) {
+  for (bool RealTime : {false, true}) {
+    TFakeSchedulingCalls Calls;
+    RealTimeScheduling = RealTime;
+    const TRealTimeScope Run;
+    TSleepSpin Waits, Loop;
+    NextLook = Clock.Counter();
+    const int64_t End = Clock.Counter() + 10000000;
+    while (Clock.Counter() < End) {
+      Wait(Clock.Counter() + 2000, Waits);
+      Loop.RestWhenDue(PerformanceCounter());
+    }
+    EXPECT_EQ(Waits.Sleeps(), 0);
+    if (RealTime) {
+      // 10 ms: one rest each quarter millisecond, give or take the ones a wait puts off.
+      EXPECT_GE(Waits.Rests(), 30);
+      EXPECT_GE(Loop.Rests(), 30);
+    } else {
+      EXPECT_EQ(Waits.Rests() + Loop.Rests(), 0);
+    }
+  }
+}
+}  // namespace
