@@ -83,9 +83,26 @@ struct TSchedulingSetting {
 };
 inline constexpr TSchedulingSetting SchedulingSettings[] = {{"normal", false}, {"real-time", true}};
 
-// The machine's state when a benchmark starts, for reading its figures.
+// The processor time the machine's hypervisor took from this machine so far ("steal" in
+// /proc/stat), in milliseconds; -1 where it is not known.
+inline long long StolenMilliseconds() {
+  std::FILE* Stat = std::fopen("/proc/stat", "r");
+  if (!Stat) return -1;
+  unsigned long long T[8] = {};
+  const int Read = std::fscanf(Stat, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &T[0], &T[1], &T[2], &T[3], &T[4],
+                               &T[5], &T[6], &T[7]);
+  std::fclose(Stat);
+  return Read == 8 ? static_cast<long long>(T[7] * 1000 / sysconf(_SC_CLK_TCK)) : -1;
+}
+
+// The machine's state around a benchmark, for reading its figures: the load, and the processor
+// time the hypervisor took since the last call (a real-time thread cannot keep that).
 inline void PrintMachineLoad() {
+  static long long StolenBefore = StolenMilliseconds();
+  const long long Stolen = StolenMilliseconds();
   double Load[3] = {};
   if (getloadavg(Load, 3) == 3)
-    std::printf("load average %.2f %.2f %.2f on %ld processors\n", Load[0], Load[1], Load[2], sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("load average %.2f %.2f %.2f on %ld processors; taken by the hypervisor %lld ms since the last note\n",
+                Load[0], Load[1], Load[2], sysconf(_SC_NPROCESSORS_ONLN), Stolen - StolenBefore);
+  StolenBefore = Stolen;
 }

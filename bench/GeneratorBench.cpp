@@ -1,4 +1,4 @@
-// Plays the impulse and the PWM schedules for a second each on the bench with the real clock, at
+// Plays the impulse and the PWM schedules for two seconds each on the bench with the real clock, at
 // 1 kHz and 10 kHz, once at normal priority and once with real-time scheduling, and prints the
 // error of the average frequency in parts per million, the lateness of the toggles against their
 // deadlines (median, 99th and 99.9th percentile, largest, share later than 10 us), and the CPU
@@ -14,7 +14,9 @@
 #include "port/RS232.h"
 
 namespace {
-const int64_t RunNs = getenv("RUN_NS") ? atoll(getenv("RUN_NS")) : 1000000000;
+// Two seconds: longer than the kernel's real-time period of one second, so that a run that the
+// kernel throttles shows it.
+constexpr int64_t RunNs = 2000000000;
 
 void Play(const char* Name, int Type, long double F, const TSchedulingSetting& Setting) {
   TGeneratorSettings Settings;

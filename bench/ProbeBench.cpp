@@ -106,7 +106,7 @@ int main() {
   SetInterruptRate(25);
   TPrintingLog Log;
   PrintMachineLoad();
-  const int64_t RunNs = getenv("RUN_NS") ? atoll(getenv("RUN_NS")) : 2000000000;
+  const int64_t RunNs = 2000000000;  // beyond the kernel's real-time period of one second
   for (double Hz : {1000.0, 10000.0, 50000.0})
     for (const TSchedulingSetting& Setting : SchedulingSettings) ProbeSquareWave(Hz, Setting, RunNs);
   PrintMachineLoad();

@@ -80,8 +80,10 @@ void SleepUntilCounter(int64_t Target) {
   if (Ahead <= 0) return;
   if (ClockDetail::Virtual) {
     TVirtualClock& Clock = *ClockDetail::Virtual;
+    const int64_t From = Clock.NowNs;
     while (Clock.Counter() < Target) Clock.Advance(std::max<int64_t>(1, TicksToNanoseconds(Target - Clock.Counter())));
     Clock.Advance(Clock.SleepLatenessNs);
+    Clock.SleptNs += Clock.NowNs - From;
     return;
   }
   // With the nanosecond counter the target is a moment of CLOCK_MONOTONIC itself; the millisecond
@@ -92,6 +94,13 @@ void SleepUntilCounter(int64_t Target) {
   const timespec Wake{static_cast<time_t>(WakeNs / 1000000000), static_cast<long>(WakeNs % 1000000000)};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &Wake, nullptr) == EINTR) {
   }
+}
+
+int64_t ThreadCpuNanoseconds() {
+  if (ClockDetail::Virtual) return ClockDetail::Virtual->NowNs - ClockDetail::Virtual->SleptNs;
+  timespec Used;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Used);
+  return static_cast<int64_t>(Used.tv_sec) * 1000000000 + Used.tv_nsec;
 }
 
 TVirtualClock::TVirtualClock(int64_t Frequency, int64_t StepNs, uint8_t Mode)

@@ -61,6 +61,10 @@ void SleepMs(uint32_t Ms);
 // jumps to Target and then on by its SleepLatenessNs, as a real wake-up comes late.
 void SleepUntilCounter(int64_t Target);
 
+// The processor time the calling thread has used, in nanoseconds; under a virtual clock the time
+// it has not spent in SleepUntilCounter.
+int64_t ThreadCpuNanoseconds();
+
 // Virtual time for tests: every counter or tick reading advances it by StepNs, busy waits and
 // sleeps by their length. Installing it sets the counter mode and rate it simulates; removing it
 // (destruction) restores the real ones.
@@ -74,6 +78,7 @@ public:
   int64_t NowNs = 0;
   int64_t StepNs;
   int64_t SleepLatenessNs = 0;  // how late every SleepUntilCounter wakes
+  int64_t SleptNs = 0;          // spent in SleepUntilCounter
   void Advance(int64_t Ns) { NowNs += Ns; }
   int64_t Counter() const;  // without advancing
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "frame/ErrorCode.h"
@@ -47,12 +48,30 @@ public:
   }
   int LockMemory() override { return mlockall(MCL_CURRENT | MCL_FUTURE) == 0 ? 0 : errno; }
   int UnlockMemory() override { return munlockall() == 0 ? 0 : errno; }
+  int RealTimeSharePercent() override {
+    const long long Runtime = ReadNumber("/proc/sys/kernel/sched_rt_runtime_us", 950000);
+    const long long Period = ReadNumber("/proc/sys/kernel/sched_rt_period_us", 1000000);
+    if (Runtime < 0 || Period <= 0 || Runtime >= Period) return 100;
+    return static_cast<int>(Runtime * 100 / Period);
+  }
+
+private:
+  // The number in a kernel setting's file, or Default when it cannot be read.
+  static long long ReadNumber(const char* FileName, long long Default) {
+    std::FILE* File = std::fopen(FileName, "r");
+    if (!File) return Default;
+    long long Value = Default;
+    if (std::fscanf(File, "%lld", &Value) != 1) Value = Default;
+    std::fclose(File);
+    return Value;
+  }
 };
 
 TSystemSchedulingCalls SystemCalls;
 TSchedulingCalls* Calls = &SystemCalls;
 int Depth = 0;
 bool Active = false;
+int Budget = 100;
 bool RefusalLogged = false, LockFailureLogged = false;
 
 void LogOnce(bool& Logged, const std::string& Line) {
@@ -75,6 +94,8 @@ TSchedulingCalls* SetSchedulingCalls(TSchedulingCalls* NewCalls) {
 }
 
 bool RealTimeActive() { return Active; }
+
+int RealTimeBudgetPercent() { return Active ? Budget : 100; }
 
 void ResetRealTimeNotices() { RefusalLogged = LockFailureLogged = false; }
 
@@ -106,6 +127,10 @@ TRealTimeScope::TRealTimeScope() {
     return;
   }
   FScheduled = Active = true;
+  // A little below the kernel's limit: the thread's own count of its time and the kernel's
+  // periods do not line up exactly. (Two points held in trials of several seconds here.)
+  const int Share = Calls->RealTimeSharePercent();
+  Budget = Share >= 100 ? 100 : std::max(1, Share - 2);
 }
 
 TRealTimeScope::~TRealTimeScope() {

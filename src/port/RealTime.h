@@ -25,6 +25,9 @@ public:
   virtual int SetThreadPolicy(int Policy, int Priority) = 0;
   virtual int LockMemory() = 0;
   virtual int UnlockMemory() = 0;
+  // The share of each period that the kernel leaves to real-time threads, in percent
+  // (sched_rt_runtime_us of sched_rt_period_us); 100 when it sets no limit.
+  virtual int RealTimeSharePercent() = 0;
 };
 
 // Installs Calls (null: the system's own) and returns the ones installed before.
@@ -47,6 +50,9 @@ private:
 
 // True while a scope holds the thread in SCHED_FIFO.
 bool RealTimeActive();
+// The share of the processor a run in real-time may use without being stopped by the kernel, in
+// percent, a little below the kernel's limit; 100 when there is no limit (or outside real-time).
+int RealTimeBudgetPercent();
 
 // The log lines that are written once in a process; tests start over with this.
 void ResetRealTimeNotices();

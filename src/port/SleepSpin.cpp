@@ -1,5 +1,7 @@
 #include "port/SleepSpin.h"
 
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -17,25 +19,27 @@ TSleepSpin::TSleepSpin()
       FMax(NanosecondsToTicks(MaxMarginNs)),
       FGuard(NanosecondsToTicks(GuardNs)),
       FMargin(NanosecondsToTicks(StartMarginNs)),
-      FRestEvery(NanosecondsToTicks(RestEveryNs)),
+      FCheckEvery(NanosecondsToTicks(CheckEveryNs)),
       FRestLength(NanosecondsToTicks(RestLengthNs)),
-      FRestDue(RealTimeActive() ? PerformanceCounter() + FRestEvery : INT64_MAX) {}
-
-void TSleepSpin::Sleep(int64_t WakeAt) {
-  const int64_t Start = PerformanceCounter();
-  SleepUntilCounter(WakeAt);
-  ++FSleeps;
-  const int64_t Now = PerformanceCounter();
-  Learn(Now - WakeAt);
-  // A sleep as long as a rest is one.
-  if (FRestDue != INT64_MAX && WakeAt - Start >= FRestLength) FRestDue = Now + FRestEvery;
+      FCheckDue(INT64_MAX),
+      FSavedSlack(prctl(PR_GET_TIMERSLACK)) {
+  prctl(PR_SET_TIMERSLACK, 1UL);
+  FBudgetPercent = RealTimeBudgetPercent();
+  if (FBudgetPercent < 100) {
+    FCheckDue = PerformanceCounter() + FCheckEvery;
+    FLastWallNs = ClockNanoseconds();
+    FLastCpuNs = ThreadCpuNanoseconds();
+  }
 }
 
-void TSleepSpin::Rest(int64_t Now) {
-  // A moment ahead, so that the sleep still lies ahead when it begins and really blocks.
-  SleepUntilCounter(Now + FRestLength);
-  ++FRests;
-  FRestDue = PerformanceCounter() + FRestEvery;
+TSleepSpin::~TSleepSpin() {
+  if (FSavedSlack > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(FSavedSlack));
+}
+
+void TSleepSpin::Sleep(int64_t WakeAt) {
+  SleepUntilCounter(WakeAt);
+  ++FSleeps;
+  Learn(PerformanceCounter() - WakeAt);
 }
 
 void TSleepSpin::Learn(int64_t LatenessTicks) {
@@ -45,4 +49,25 @@ void TSleepSpin::Learn(int64_t LatenessTicks) {
   else
     FMargin -= (FMargin - Needed) / 256 + 1;  // early enough: give back a little spinning
   FMargin = std::clamp(FMargin, FMin, FMax);
+}
+
+void TSleepSpin::KeepBudget(int64_t Now, int64_t Room) {
+  if (!FOwing) {
+    const int64_t Wall = ClockNanoseconds(), Cpu = ThreadCpuNanoseconds();
+    FDebtNs = std::max<int64_t>(0, FDebtNs + (Cpu - FLastCpuNs) - (Wall - FLastWallNs) * FBudgetPercent / 100);
+    FLastWallNs = Wall;
+    FLastCpuNs = Cpu;
+    FOwing = FDebtNs > 0;
+    if (!FOwing) {
+      FCheckDue = Now + FCheckEvery;
+      return;
+    }
+  }
+  // Wait a little for room before the target, where the rest delays nothing.
+  if (Room < FRestLength + FMargin && Now < FCheckDue + FCheckEvery / 4) return;
+  // The debt, within bounds: a rest that blocked for less leaves a debt for the next one.
+  SleepUntilCounter(Now + std::clamp(NanosecondsToTicks(FDebtNs), FRestLength, 4 * FRestLength));
+  ++FRests;
+  FOwing = false;
+  FCheckDue = PerformanceCounter() + FCheckEvery;
 }

@@ -3,15 +3,17 @@
 // absolute clock until a margin before the deadline, then spin the rest. The margin is learned
 // from how late the sleeps wake: it rises at once to cover a late wake-up and sinks slowly while
 // the wake-ups come early enough, always within fixed bounds. A real-time thread wakes within
-// some ten microseconds, an ordinary one later (its timer slack alone is 50 us), so the same
-// waiter suits both.
+// some ten microseconds, an ordinary one later, so the same waiter suits both.
 //
-// A real-time thread that never blocks is stopped by the kernel for the rest of every second once
-// it has run 0.95 s of it (sched_rt_runtime_us), which would cut a 50 ms hole into the run. So,
-// in real-time, a wait that has not slept for RestEveryNs takes a rest of RestLengthNs, often
-// enough to stay below that budget (shorter sleeps end before the thread has really given the
-// processor away). A wait takes its rest where the time to its target holds it, or else once
-// it is a quarter of a rest period overdue.
+// A real-time thread that uses more than 0.95 s of a second (sched_rt_runtime_us) is stopped by
+// the kernel for the rest of that second, which would cut a 50 ms hole into the run. So, in
+// real-time under such a limit, the waiter keeps the thread's processor time a little below it
+// (RealTimeBudgetPercent): every
+// CheckEveryNs it compares the time used with the time passed, and when the thread is over its
+// share it rests, a sleep of RestLengthNs or more (shorter ones end before the thread has really
+// given the processor away). A wait takes its rest where the time to its target holds it, or else
+// once the rest is a quarter of a check period overdue; a loop without deadlines (the probe)
+// takes it at once.
 
 #include <cstdint>
 
@@ -23,39 +25,46 @@ public:
   static constexpr int64_t MaxMarginNs = 250000;
   static constexpr int64_t StartMarginNs = 100000;
   static constexpr int64_t GuardNs = 5000;  // kept above the latest lateness
-  static constexpr int64_t RestEveryNs = 250000;
+  static constexpr int64_t CheckEveryNs = 250000;
   static constexpr int64_t RestLengthNs = 10000;
 
-  // Margins in ticks of the counter's present rate; rests when the thread is in real-time now.
+  // Margins in ticks of the counter's present rate; keeps the budget when the thread is in
+  // real-time now. The thread's timer slack is at its least while the waiter lives, so that an
+  // ordinary thread is not woken up to 50 us late on purpose.
   TSleepSpin();
+  ~TSleepSpin();
+  TSleepSpin(const TSleepSpin&) = delete;
+  TSleepSpin& operator=(const TSleepSpin&) = delete;
 
   // Sleeps when Target lies more than the margin ahead of Now and learns from the wake-up; the
-  // caller spins the rest, so it never returns after the caller's deadline by more than a
-  // wake-up's lateness beyond the margin, and never makes the caller return early.
+  // caller spins the rest, so the wait never ends before the caller's deadline.
   void SleepTowards(int64_t Now, int64_t Target) {
     if (Target - FMargin > Now) [[unlikely]]
       Sleep(Target - FMargin);
-    else if (Now >= FRestDue) [[unlikely]]
-      if (Target - Now >= FRestLength + FMargin || Now >= FRestDue + FRestEvery / 4) Rest(Now);
+    else if (Now >= FCheckDue) [[unlikely]]
+      KeepBudget(Now, Target - Now);
   }
-  // For a loop that has no deadline (the probe): only the rests.
+  // For a loop that has no deadline: only the budget.
   void RestWhenDue(int64_t Now) {
-    if (Now >= FRestDue) [[unlikely]]
-      Rest(Now);
+    if (Now >= FCheckDue) [[unlikely]]
+      KeepBudget(Now, INT64_MAX);
   }
 
   // Takes the lateness of one wake-up into the margin.
   void Learn(int64_t LatenessTicks);
   int64_t Margin() const { return FMargin; }
-  int64_t MinMargin() const { return FMin; }
-  int64_t MaxMargin() const { return FMax; }
   int64_t Sleeps() const { return FSleeps; }
   int64_t Rests() const { return FRests; }
 
 private:
   void Sleep(int64_t WakeAt);
-  void Rest(int64_t Now);
+  void KeepBudget(int64_t Now, int64_t Room);
   int64_t FMin, FMax, FGuard, FMargin;
-  int64_t FRestEvery, FRestLength, FRestDue;  // FRestDue: never, outside real-time
+  int64_t FCheckEvery, FRestLength;
+  int64_t FCheckDue;  // never, outside real-time
+  bool FOwing = false;
+  int64_t FBudgetPercent = 100;
+  int64_t FDebtNs = 0, FLastWallNs = 0, FLastCpuNs = 0;  // processor time used beyond the share
   int64_t FSleeps = 0, FRests = 0;
+  long FSavedSlack;
 };

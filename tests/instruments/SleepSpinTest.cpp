@@ -81,27 +81,38 @@ TEST_F(SleepSpinTest, ALongWaitWakesForEveryLook) {
   EXPECT_GE(Sleeper.Sleeps(), 25);
 }
 
-// In real-time a wait that cannot sleep (its deadlines lie closer than the margin) still rests
-// now and then, and a loop without deadlines rests too; at normal priority neither does.
-TEST_F(SleepSpinTest, RestsOnlyInRealTime) {
-  for (bool RealTime : {false, true}) {
+// In real-time under the kernel's limit, a wait that cannot sleep (its deadlines lie closer than
+// the margin) and a loop without deadlines both rest often enough to use no more of the processor
+// than the budget, 93 % under the usual limit of 95 %. At normal priority, or where the kernel
+// sets no limit, neither rests.
+TEST_F(SleepSpinTest, RestsKeepTheBudgetOnlyInRealTimeUnderALimit) {
+  struct TCase {
+    bool RealTime;
+    int Share;
+    bool Rests;
+  };
+  for (const TCase& Case : {TCase{false, 95, false}, TCase{true, 95, true}, TCase{true, 100, false}}) {
     TFakeSchedulingCalls Calls;
-    RealTimeScheduling = RealTime;
+    Calls.Share = Case.Share;
+    RealTimeScheduling = Case.RealTime;
     const TRealTimeScope Run;
     TSleepSpin Waits, Loop;
     NextLook = Clock.Counter();
-    const int64_t End = Clock.Counter() + 10000000;
-    while (Clock.Counter() < End) {
+    const int64_t Start = Clock.NowNs, Cpu = ThreadCpuNanoseconds();
+    while (Clock.NowNs - Start < 100000000) {
       Wait(Clock.Counter() + 2000, Waits);
       Loop.RestWhenDue(PerformanceCounter());
     }
+    const double Share = double(ThreadCpuNanoseconds() - Cpu) / double(Clock.NowNs - Start);
     EXPECT_EQ(Waits.Sleeps(), 0);
-    if (RealTime) {
-      // 10 ms: one rest each quarter millisecond, give or take the ones a wait puts off.
-      EXPECT_GE(Waits.Rests(), 30);
-      EXPECT_GE(Loop.Rests(), 30);
+    if (Case.Rests) {
+      EXPECT_GT(Waits.Rests(), 0);
+      EXPECT_GT(Loop.Rests(), 0);
+      EXPECT_LE(Share, 0.935);
+      EXPECT_GE(Share, 0.88);  // and not much less
     } else {
       EXPECT_EQ(Waits.Rests() + Loop.Rests(), 0);
+      EXPECT_EQ(Share, 1.0);
     }
   }
 }

@@ -38,10 +38,12 @@ struct TFakeSchedulingCalls final : TSchedulingCalls {
     return 0;
   }
 
+  int RealTimeSharePercent() override { return Share; }
   int Allowed = RealTimePriority;  // what the process may take
   int SetError = 0, LockError = 0;  // errors the calls give
   int Policy = SCHED_OTHER, Priority = 0;
   bool Locked = false;
+  int Share = 95;  // the kernel's usual limit
   int PolicyChanges = 0;
 
 private:
