@@ -93,6 +93,8 @@ TSchedulingCalls* SetSchedulingCalls(TSchedulingCalls* NewCalls) {
   return Old;
 }
 
+bool RealTimeAllowed() { return Calls->AllowedFifoPriority() > 0; }
+
 bool RealTimeActive() { return Active; }
 
 int RealTimeBudgetPercent() { return Active ? Budget : 100; }

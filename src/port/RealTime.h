@@ -48,6 +48,9 @@ private:
   int FPolicy = 0, FPriority = 0;  // what the thread had before
 };
 
+// Whether the process may use SCHED_FIFO at all (for a window that offers the option).
+bool RealTimeAllowed();
+
 // True while a scope holds the thread in SCHED_FIFO.
 bool RealTimeActive();
 // The share of the processor a run in real-time may use without being stopped by the kernel, in

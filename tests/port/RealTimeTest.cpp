@@ -16,6 +16,7 @@ struct RealTimeTest : ::testing::Test {
 };
 
 TEST_F(RealTimeTest, ARunIsFifoAndLockedAndNormalAgainAfterIt) {
+  EXPECT_TRUE(RealTimeAllowed());
   {
     const TRealTimeScope Run;
     EXPECT_EQ(Calls.Policy, SCHED_FIFO);
@@ -61,6 +62,7 @@ TEST_F(RealTimeTest, ARunStartedInsideARunLeavesTheOuterInCharge) {
 
 TEST_F(RealTimeTest, WhenNotAllowedTheRunGoesOnAndSaysSoOnce) {
   Calls.Allowed = 0;
+  EXPECT_FALSE(RealTimeAllowed());
   { const TRealTimeScope First; }
   { const TRealTimeScope Second; }
   EXPECT_EQ(Calls.PolicyChanges, 0);
