@@ -43,7 +43,9 @@ void TSleepSpin::Sleep(int64_t WakeAt) {
 }
 
 void TSleepSpin::Learn(int64_t LatenessTicks) {
-  const int64_t Needed = std::max<int64_t>(0, LatenessTicks) + FGuard;
+  const int64_t Lateness = std::max<int64_t>(0, LatenessTicks);
+  FUsualLateness += (Lateness - FUsualLateness) / 16;
+  const int64_t Needed = Lateness + FGuard;
   if (Needed > FMargin)
     FMargin = Needed;  // a late wake-up: cover it from the next sleep on
   else
@@ -64,10 +66,13 @@ void TSleepSpin::KeepBudget(int64_t Now, int64_t Room) {
     }
   }
   // Wait a little for room before the target, where the rest delays nothing.
-  if (Room < FRestLength + FMargin && Now < FCheckDue + FCheckEvery / 4) return;
+  const int64_t Length = std::clamp(NanosecondsToTicks(FDebtNs), FRestLength, 4 * FRestLength);
+  if (Room < Length + FUsualLateness + FGuard && Now < FCheckDue + FCheckEvery / 4) return;
   // The debt, within bounds: a rest that blocked for less leaves a debt for the next one.
-  SleepUntilCounter(Now + std::clamp(NanosecondsToTicks(FDebtNs), FRestLength, 4 * FRestLength));
+  SleepUntilCounter(Now + Length);
   ++FRests;
   FOwing = false;
-  FCheckDue = PerformanceCounter() + FCheckEvery;
+  const int64_t After = PerformanceCounter();
+  FUsualLateness += (std::max<int64_t>(0, After - (Now + Length)) - FUsualLateness) / 16;
+  FCheckDue = After + FCheckEvery;
 }

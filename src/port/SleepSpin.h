@@ -11,9 +11,9 @@
 // (RealTimeBudgetPercent): every
 // CheckEveryNs it compares the time used with the time passed, and when the thread is over its
 // share it rests, a sleep of RestLengthNs or more (shorter ones end before the thread has really
-// given the processor away). A wait takes its rest where the time to its target holds it, or else
-// once the rest is a quarter of a check period overdue; a loop without deadlines (the probe)
-// takes it at once.
+// given the processor away). A wait takes its rest where the time to its target holds it with
+// a usual wake-up, or else once the rest is a quarter of a check period overdue; a loop without
+// deadlines (the probe) takes it at once.
 
 #include <cstdint>
 
@@ -60,6 +60,7 @@ private:
   void Sleep(int64_t WakeAt);
   void KeepBudget(int64_t Now, int64_t Room);
   int64_t FMin, FMax, FGuard, FMargin;
+  int64_t FUsualLateness = 0;  // a running average of the wake-ups' lateness
   int64_t FCheckEvery, FRestLength;
   int64_t FCheckDue;  // never, outside real-time
   bool FOwing = false;
