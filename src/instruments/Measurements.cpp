@@ -5,17 +5,22 @@
 #include "port/Clock.h"
 #include "port/RS232.h"
 #include "port/RealTime.h"
+#include "port/SleepSpin.h"
+
+// In real-time each measurement rests now and then once it has run a while (TSleepSpin), so that
+// the kernel does not stop it for 50 ms in the middle of its two seconds.
 
 namespace {
 // Every measurement ends when more than two seconds have passed.
 int64_t Window() { return 2 * PerformanceFrequency; }
 
 // Waits Step ticks from Start; returns the last reading.
-int64_t WaitTicks(int64_t Start, int64_t Step) {
-  int64_t Now;
-  do Now = PerformanceCounter();
-  while (Now < Start + Step);
-  return Now;
+int64_t WaitTicks(int64_t Start, int64_t Step, TSleepSpin& Waits) {
+  for (;;) {
+    const int64_t Now = PerformanceCounter();
+    if (Now >= Start + Step) return Now;
+    Waits.SleepTowards(Now, Start + Step);
+  }
 }
 
 void Write(uint8_t& Flag, uint8_t Value) {
@@ -35,6 +40,7 @@ uint8_t& Line(TRampLine Which) {
 
 TChargeTime MeasureChargeTime() {
   const TRealTimeScope RealTime;
+  TSleepSpin Rests;
   ReadInputLines();
   const uint8_t Before = LineState.CTS;
   Write(LineState.RTS, 1);
@@ -45,6 +51,7 @@ TChargeTime MeasureChargeTime() {
     ReadInputLines();
     if (LineState.CTS != Before) break;
     Last = PerformanceCounter();
+    Rests.RestWhenDue(Last);
     if (Last - Start > Window()) {
       Result.TimedOut = true;
       break;
@@ -65,6 +72,7 @@ long double ResistanceFromTime(long double Seconds, long double U, long double C
 
 TEdgeCount CountRisingEdges() {
   const TRealTimeScope RealTime;
+  TSleepSpin Rests;
   ReadInputLines();
   TEdgeCount Result;
   int64_t Start = PerformanceCounter(), Now = Start, LastEdge = Start;
@@ -77,6 +85,7 @@ TEdgeCount CountRisingEdges() {
       LastEdge = Now;
       ++Result.Count;
     }
+    Rests.RestWhenDue(Now);
     if (Now - Start > Window()) break;
   }
   Result.Ticks = LastEdge - Start;
@@ -110,6 +119,7 @@ void SetRampIdle() {
 
 TChangeTimes RunVoltageRamp() {
   const TRealTimeScope RealTime;
+  TSleepSpin Rests;
   SetRampIdle();
   SleepMs(250);  // the ramp settles at its start
   TChangeTimes Times{};
@@ -132,6 +142,7 @@ TChangeTimes RunVoltageRamp() {
     }
     if (All) break;
     Now = PerformanceCounter();
+    Rests.RestWhenDue(Now);
     if (Now - Start > Window()) break;
   }
   Write(LineState.DTR, 0);
@@ -145,6 +156,7 @@ long double RampVoltage(int64_t Ticks, long double UMin, long double UMax, long 
 
 TFrequencyRun RunFrequencyCount() {
   const TRealTimeScope RealTime;
+  TSleepSpin Rests;
   ReadInputLines();
   TFrequencyRun Result;
   int64_t Start = PerformanceCounter(), Now = Start;
@@ -164,6 +176,7 @@ TFrequencyRun RunFrequencyCount() {
         }
         ++Result.Counts[i];
       }
+    Rests.RestWhenDue(Now);
     if (Now - Start > Window()) break;
     ++Result.Passes;
   }
@@ -173,6 +186,7 @@ TFrequencyRun RunFrequencyCount() {
 
 TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks) {
   const TRealTimeScope RealTime;
+  TSleepSpin Rests;
   Write(LineState.RTS, 1);
   SleepMs(100);
   int Bit = 0;
@@ -183,12 +197,12 @@ TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks) {
     if (!LineState.DTR) {
       // The data changes h after the falling edge and is stable at the rising one.
       Write(LineState.TxD, (Byte >> Bit) & 1);  // bits 8 to 15 of a byte are 0
-      Now = WaitTicks(PerformanceCounter(), StepTicks);
+      Now = WaitTicks(PerformanceCounter(), StepTicks, Rests);
       Bit = (Bit + 1) % 16;
       ++Result.Count;
     }
     Write(LineState.DTR, LineState.DTR ^ 1);
-    Now = WaitTicks(PerformanceCounter(), StepTicks);
+    Now = WaitTicks(PerformanceCounter(), StepTicks, Rests);
     if (Now - Start > Window()) break;
   }
   Result.Ticks = Now - Start;
@@ -199,6 +213,7 @@ bool In8Running = false;
 
 TIn8Run RunIn8(int64_t StepTicks, TLoopWindow& Looks) {
   const TRealTimeScope RealTime;
+  TSleepSpin Rests;
   TIn8Run Result;
   int Last = -1;
   In8Running = true;
@@ -217,7 +232,7 @@ TIn8Run RunIn8(int64_t StepTicks, TLoopWindow& Looks) {
         Value |= LineState.DCD << Position++;
       }
       ++Result.Count;
-      Now = WaitLooking(PerformanceCounter() + StepTicks, NextLook, In8Running, Look);
+      Now = WaitLooking(PerformanceCounter() + StepTicks, NextLook, In8Running, Look, &Rests);
     }
     if (!In8Running) break;
     if (Value != Last) {

@@ -25,11 +25,7 @@ TSleepSpin::TSleepSpin()
       FSavedSlack(prctl(PR_GET_TIMERSLACK)) {
   prctl(PR_SET_TIMERSLACK, 1UL);
   FBudgetPercent = RealTimeBudgetPercent();
-  if (FBudgetPercent < 100) {
-    FCheckDue = PerformanceCounter() + FCheckEvery;
-    FLastWallNs = ClockNanoseconds();
-    FLastCpuNs = ThreadCpuNanoseconds();
-  }
+  if (FBudgetPercent < 100) FCheckDue = PerformanceCounter() + NanosecondsToTicks(FreeStartNs);
 }
 
 TSleepSpin::~TSleepSpin() {
@@ -56,7 +52,9 @@ void TSleepSpin::Learn(int64_t LatenessTicks) {
 void TSleepSpin::KeepBudget(int64_t Now, int64_t Room) {
   if (!FOwing) {
     const int64_t Wall = ClockNanoseconds(), Cpu = ThreadCpuNanoseconds();
-    FDebtNs = std::max<int64_t>(0, FDebtNs + (Cpu - FLastCpuNs) - (Wall - FLastWallNs) * FBudgetPercent / 100);
+    if (FCounting)
+      FDebtNs = std::max<int64_t>(0, FDebtNs + (Cpu - FLastCpuNs) - (Wall - FLastWallNs) * FBudgetPercent / 100);
+    FCounting = true;
     FLastWallNs = Wall;
     FLastCpuNs = Cpu;
     FOwing = FDebtNs > 0;

@@ -13,7 +13,9 @@
 // share it rests, a sleep of RestLengthNs or more (shorter ones end before the thread has really
 // given the processor away). A wait takes its rest where the time to its target holds it with
 // a usual wake-up, or else once the rest is a quarter of a check period overdue; a loop without
-// deadlines (the probe) takes it at once.
+// deadlines (the probe) takes it at once. A run's first FreeStartNs need no rests: however it lies
+// in the kernel's periods, so short a spin followed by the budget stays within the limit
+// (0.25 s + 0.93 x 0.75 s < 0.95 s), and a short measurement is never interrupted.
 
 #include <cstdint>
 
@@ -27,6 +29,7 @@ public:
   static constexpr int64_t GuardNs = 5000;  // kept above the latest lateness
   static constexpr int64_t CheckEveryNs = 250000;
   static constexpr int64_t RestLengthNs = 10000;
+  static constexpr int64_t FreeStartNs = 250000000;
 
   // Margins in ticks of the counter's present rate; keeps the budget when the thread is in
   // real-time now. The thread's timer slack is at its least while the waiter lives, so that an
@@ -64,6 +67,7 @@ private:
   int64_t FCheckEvery, FRestLength;
   int64_t FCheckDue;  // never, outside real-time
   bool FOwing = false;
+  bool FCounting = false;  // the budget is kept from the end of the free start on
   int64_t FBudgetPercent = 100;
   int64_t FDebtNs = 0, FLastWallNs = 0, FLastCpuNs = 0;  // processor time used beyond the share
   int64_t FSleeps = 0, FRests = 0;

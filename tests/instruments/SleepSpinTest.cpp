@@ -82,7 +82,7 @@ TEST_F(SleepSpinTest, ALongWaitWakesForEveryLook) {
 }
 
 // In real-time under the kernel's limit, a wait that cannot sleep (its deadlines lie closer than
-// the margin) and a loop without deadlines both rest often enough to use no more of the processor
+// the margin) and a loop without deadlines both rest, after a free start, often enough to use no more of the processor
 // than the budget, 93 % under the usual limit of 95 %. At normal priority, or where the kernel
 // sets no limit, neither rests.
 TEST_F(SleepSpinTest, RestsKeepTheBudgetOnlyInRealTimeUnderALimit) {
@@ -98,12 +98,19 @@ TEST_F(SleepSpinTest, RestsKeepTheBudgetOnlyInRealTimeUnderALimit) {
     const TRealTimeScope Run;
     TSleepSpin Waits, Loop;
     NextLook = Clock.Counter();
-    const int64_t Start = Clock.NowNs, Cpu = ThreadCpuNanoseconds();
-    while (Clock.NowNs - Start < 100000000) {
-      Wait(Clock.Counter() + 2000, Waits);
-      Loop.RestWhenDue(PerformanceCounter());
-    }
-    const double Share = double(ThreadCpuNanoseconds() - Cpu) / double(Clock.NowNs - Start);
+    const auto Spin = [&](int64_t Ns) {
+      const int64_t Start = Clock.NowNs, Cpu = ThreadCpuNanoseconds();
+      while (Clock.NowNs - Start < Ns) {
+        Wait(Clock.Counter() + 2000, Waits);
+        Loop.RestWhenDue(PerformanceCounter());
+      }
+      return double(ThreadCpuNanoseconds() - Cpu) / double(Clock.NowNs - Start);
+    };
+    // The free start: no rest in the first quarter second.
+    EXPECT_EQ(Spin(TSleepSpin::FreeStartNs - 1000000), 1.0);
+    EXPECT_EQ(Waits.Rests() + Loop.Rests(), 0);
+    Spin(1000000);
+    const double Share = Spin(100000000);
     EXPECT_EQ(Waits.Sleeps(), 0);
     if (Case.Rests) {
       EXPECT_GT(Waits.Rests(), 0);
