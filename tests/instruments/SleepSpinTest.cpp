@@ -82,9 +82,9 @@ TEST_F(SleepSpinTest, ALongWaitWakesForEveryLook) {
 }
 
 // In real-time under the kernel's limit, a wait that cannot sleep (its deadlines lie closer than
-// the margin) and a loop without deadlines both rest, after a free start, often enough to use no more of the processor
-// than the budget, 93 % under the usual limit of 95 %. At normal priority, or where the kernel
-// sets no limit, neither rests.
+// the margin) and a loop without deadlines both rest, after a free start, often enough to use
+// no more of the processor than the budget, 93 % under the usual limit of 95 %. At normal
+// priority, or where the kernel sets no limit, neither rests.
 TEST_F(SleepSpinTest, RestsKeepTheBudgetOnlyInRealTimeUnderALimit) {
   struct TCase {
     bool RealTime;
