@@ -7,6 +7,7 @@
 #include "app/Main.h"
 #include "app/PortOptions.h"
 #include "app/ProgramParams.h"
+#include "app/RealTimeOption.h"
 #include "frame/CommonParams.h"
 #include "frame/Files.h"
 #include "frame/Startup.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
   // A second start hands its command line to the running instance and ends.
   if (!InitApplication(false)) return 1;
   auto PortOptions = std::make_unique<TRWRegistration>(*MainIni, PortOptionsHandler());
+  auto RealTimeOption = std::make_unique<TRWRegistration>(*MainIni, RealTimeOptionHandler());
   RegisterProgramParams();
   // The port device is needed while the window is made; the rest of the command line acts on
   // the finished window.
@@ -37,6 +39,7 @@ int main(int argc, char* argv[]) {
   SetPortOptionsLoaded(nullptr);
   SetDeviceChooser(nullptr);
   PortOptions.reset();  // stores the port device and the bench
+  RealTimeOption.reset();
   FinishApplication(std::move(Main));
   return ExitCode;
 }
