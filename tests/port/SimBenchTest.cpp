@@ -84,4 +84,18 @@ TEST_F(SimBenchTest, InternalLoopModeFeedsTheOutputsBackInsideTheChip) {
   Bench.WritePort(0x3FC, 0x10 | 0x02);
   EXPECT_EQ(Bench.ReadPort(0x3FE) & 0xF0, 0x10);
 }
+// The generator's recorder keeps its edges in room taken before the run: keeping one never moves
+// the storage (a reallocation would stall the loop it records), and edges beyond it are counted.
+TEST_F(SimBenchTest, RecorderKeepsEdgesInRoomTakenBeforeTheRun) {
+  TOutputRecorder Recorder(1000);
+  const TOutputRecorder::TEdge* Storage = Recorder.Edges.data();
+  TBenchOutputs Out;
+  for (int Toggle = 0; Toggle < 1500; ++Toggle) {
+    Out.RTS = Out.DTR = !Out.DTR;
+    Recorder.OutputsWritten(Out);
+  }
+  EXPECT_EQ(Recorder.Edges.data(), Storage);
+  EXPECT_EQ(Recorder.Edges.size(), 1000u);
+  EXPECT_EQ(Recorder.EdgeCount, 1500u);
+}
 }  // namespace
