@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
   // A second start hands its command line to the running instance and ends.
   if (!InitApplication(false)) return 1;
   auto PortOptions = std::make_unique<TRWRegistration>(*MainIni, PortOptionsHandler());
-  auto RealTimeOption = std::make_unique<TRWRegistration>(*MainIni, RealTimeOptionHandler());
+  auto RealTimeOption = std::make_unique<TRealTimeOption>(*MainIni);
   RegisterProgramParams();
   // The port device is needed while the window is made; the rest of the command line acts on
   // the finished window.
@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
   SetPortOptionsLoaded(nullptr);
   SetDeviceChooser(nullptr);
   PortOptions.reset();  // stores the port device and the bench
-  RealTimeOption.reset();
+  RealTimeOption.reset();  // stores the real-time option
   FinishApplication(std::move(Main));
   return ExitCode;
 }

@@ -1,12 +1,15 @@
-// The option "RealTimeScheduling" in section "Options" of the options file.
+// The option "RealTimeScheduling": in section "Options" of the options file, and as a row of the
+// "Global Options" dialog.
 
 #include "app/RealTimeOption.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCheckBox>
 #include <filesystem>
 
+#include "frame/GlobalOptionsDialog.h"
 #include "port/RealTime.h"
 
 namespace {
@@ -15,14 +18,17 @@ struct RealTimeOptionTest : ::testing::Test {
     char Pattern[] = "/tmp/lintavo-options-XXXXXX";
     Folder = mkdtemp(Pattern);
     Ini = std::make_unique<TDIniFile>(Folder + "/Lintavo.ini");
-    MainIni = Ini.get();
     RealTimeScheduling = false;
   }
   ~RealTimeOptionTest() override {
-    MainIni = nullptr;
     Ini.reset();
     std::filesystem::remove_all(Folder);
     RealTimeScheduling = false;
+  }
+  bool Offered() {
+    for (const TOptionRow& Row : GlobalOptionsRows())
+      if (Row.Name == "RealTimeScheduling") return true;
+    return false;
   }
   std::string Folder;
   std::unique_ptr<TDIniFile> Ini;
@@ -30,18 +36,26 @@ struct RealTimeOptionTest : ::testing::Test {
 
 TEST_F(RealTimeOptionTest, OffByDefaultAndStoredSoThatTheFileShowsIt) {
   {
-    const TRWRegistration Option(*Ini, RealTimeOptionHandler());
+    const TRealTimeOption Option(*Ini);
     EXPECT_FALSE(RealTimeScheduling) << "nothing stored";
   }
   EXPECT_EQ(Ini->ReadString("Options", "RealTimeScheduling", ""), "0");
 }
 
-TEST_F(RealTimeOptionTest, SwitchedOnInTheFile) {
+TEST_F(RealTimeOptionTest, SwitchedInTheFileAndInGlobalOptions) {
   Ini->AddText("[Options]\nRealTimeScheduling=1\n");
-  const TRWRegistration Option(*Ini, RealTimeOptionHandler());
-  EXPECT_TRUE(RealTimeScheduling);
-  RealTimeScheduling = false;  // as a window would switch it off
-  RWRealTimeOption(*Ini, true);
+  {
+    const TRealTimeOption Option(*Ini);
+    EXPECT_TRUE(RealTimeScheduling);
+    ASSERT_TRUE(Offered());
+    TfGlobalOptions Dialog;
+    auto* Check = Dialog.findChild<QCheckBox*>("RealTimeScheduling");
+    ASSERT_NE(Check, nullptr);
+    EXPECT_TRUE(Check->isChecked());
+    Check->click();
+    EXPECT_FALSE(RealTimeScheduling);
+  }
+  EXPECT_FALSE(Offered()) << "the row goes with the option";
   EXPECT_EQ(Ini->ReadString("Options", "RealTimeScheduling", ""), "0");
 }
 }  // namespace
