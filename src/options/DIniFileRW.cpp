@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "frame/LogEntry.h"
 #include "frame/TextEscape.h"
@@ -18,6 +19,18 @@ std::string HandlerNumber(const TRWOptions& Handler) {
   char Text[32];
   snprintf(Text, sizeof Text, "%p", Handler.Key);
   return Text;
+}
+
+// One value through a matching writer and reader of the file: saved as it is, or loaded with
+// itself as the default.
+template <typename T>
+void RWThrough(TDIniFile& Ini, void (TDIniFile::*Write)(const std::string&, const std::string&, std::type_identity_t<T>),
+               T (TDIniFile::*Read)(const std::string&, const std::string&, std::type_identity_t<T>),
+               const std::string& Section, const std::string& Key, T& Value, bool Save) {
+  if (Save)
+    (Ini.*Write)(Section, Key, Value);
+  else
+    Value = (Ini.*Read)(Section, Key, Value);
 }
 
 // The 32-bit form, kept in the variable's low-order bits.
@@ -71,10 +84,7 @@ void TDIniFile::UnregisterRW(const TRWOptions& Handler) {
 }
 
 void TDIniFile::RWBool(const std::string& Section, const std::string& Key, bool& Value, bool Save) {
-  if (Save)
-    WriteBool(Section, Key, Value);
-  else
-    Value = ReadBool(Section, Key, Value);
+  RWThrough(*this, &TDIniFile::WriteBool, &TDIniFile::ReadBool, Section, Key, Value, Save);
 }
 
 void TDIniFile::RWBool(const std::string& Section, const std::string& Key, uint8_t& Value, bool Save) {
@@ -98,40 +108,25 @@ void TDIniFile::RWNum(const std::string& Section, const std::string& Key, uint32
 }
 
 void TDIniFile::RWNum(const std::string& Section, const std::string& Key, int64_t& Value, bool Save) {
-  if (Save)
-    WriteNum(Section, Key, Value);
-  else
-    Value = ReadNum(Section, Key, Value);
+  RWThrough(*this, &TDIniFile::WriteNum, &TDIniFile::ReadNum, Section, Key, Value, Save);
 }
 
 void TDIniFile::RWNum(const std::string& S, const std::string& K, float& V, bool Save) { RWFloat(*this, S, K, V, Save); }
 void TDIniFile::RWNum(const std::string& S, const std::string& K, double& V, bool Save) { RWFloat(*this, S, K, V, Save); }
 void TDIniFile::RWNum(const std::string& Section, const std::string& Key, long double& Value, bool Save) {
-  if (Save)
-    WriteNum(Section, Key, Value);
-  else
-    Value = ReadNum(Section, Key, Value);
+  RWThrough(*this, &TDIniFile::WriteNum, &TDIniFile::ReadNum, Section, Key, Value, Save);
 }
 
 void TDIniFile::RWDate(const std::string& Section, const std::string& Key, double& Value, bool Save) {
-  if (Save)
-    WriteDate(Section, Key, Value);
-  else
-    Value = ReadDate(Section, Key, Value);
+  RWThrough(*this, &TDIniFile::WriteDate, &TDIniFile::ReadDate, Section, Key, Value, Save);
 }
 
 void TDIniFile::RWTime(const std::string& Section, const std::string& Key, double& Value, bool Save) {
-  if (Save)
-    WriteTime(Section, Key, Value);
-  else
-    Value = ReadTime(Section, Key, Value);
+  RWThrough(*this, &TDIniFile::WriteTime, &TDIniFile::ReadTime, Section, Key, Value, Save);
 }
 
 void TDIniFile::RWDateTime(const std::string& Section, const std::string& Key, double& Value, bool Save) {
-  if (Save)
-    WriteDateTime(Section, Key, Value);
-  else
-    Value = ReadDateTime(Section, Key, Value);
+  RWThrough(*this, &TDIniFile::WriteDateTime, &TDIniFile::ReadDateTime, Section, Key, Value, Save);
 }
 
 void TDIniFile::RWString(const std::string& Section, const std::string& Key, std::string& Value, bool Save) {
