@@ -11,6 +11,7 @@
 #include "frame/CommonParams.h"
 #include "frame/Files.h"
 #include "frame/Startup.h"
+#include "frame/TerminationSignals.h"
 #include "options/DIniFile.h"
 
 int main(int argc, char* argv[]) {
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   InitApplicationLook(App);
   InstallReportRoutes();
   // A second start hands its command line to the running instance and ends.
+  EndOnTerminationSignals();
   if (!InitApplication(false)) return 1;
   auto PortOptions = std::make_unique<TRWRegistration>(*MainIni, PortOptionsHandler());
   auto RealTimeOption = std::make_unique<TRealTimeOption>(*MainIni);

@@ -19,18 +19,20 @@ void RegisterCommonParams() {
     // Before the window is first shown this only marks it: it then appears minimized.
     if (QWidget* Main = ProgramMainWindow()) Main->setWindowState(Main->windowState() | Qt::WindowMinimized);
   });
-  RegisterParam("Exit", "Exits program", [](const std::string&) {
-    ExitRequested = true;
-    // Once the message loop runs: closing the main window ends a running instrument as a user's
-    // close does, and the normal shut-down follows.
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-          if (QWidget* Main = ProgramMainWindow()) Main->close();
-          QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
-  });
+  RegisterParam("Exit", "Exits program", [](const std::string&) { RequestProgramExit(); });
+}
+
+void RequestProgramExit() {
+  ExitRequested = true;
+  // Once the message loop runs: closing the main window ends a running instrument as a user's
+  // close does, and the normal shut-down follows.
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        if (QWidget* Main = ProgramMainWindow()) Main->close();
+        QCoreApplication::quit();
+      },
+      Qt::QueuedConnection);
 }
 
 int RunMessageLoop(QWidget& MainWindow) {

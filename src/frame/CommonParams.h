@@ -4,6 +4,9 @@
 // Registers them in this order.
 void RegisterCommonParams();
 
+// Ends the program as "Exit" does: at once when the message loop runs, else it is never entered.
+void RequestProgramExit();
+
 class QWidget;
 // Shows the main window and runs the message loop until the program ends; its exit code. After
 // an "Exit" on the program's own command line it returns at once, the window never shown.

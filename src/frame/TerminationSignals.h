@@ -1,0 +1,8 @@
+#pragma once
+// The system asking the program to end (SIGTERM at log-out or shutdown, SIGINT from Ctrl+C in a
+// terminal, SIGHUP when its terminal goes) ends it as "Exit" does, so the settings are stored and
+// the log is closed. A second such signal while the first is still pending ends the process at
+// once, so a program that cannot get to its end can still be stopped.
+
+// Installs the handlers; needs the application object. Call once.
+void EndOnTerminationSignals();
