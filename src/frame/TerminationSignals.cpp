@@ -52,3 +52,5 @@ void EndOnTerminationSignals() {
   Action.sa_flags = SA_RESTART;
   for (const int Signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(Signal, &Action, nullptr);
 }
+
+bool ProgramEndRequested() { return EndPending != 0; }

@@ -6,3 +6,7 @@
 
 // Installs the handlers; needs the application object. Call once.
 void EndOnTerminationSignals();
+
+// Such a signal has come and the program is on its way to its end: running instruments stop at
+// their next look, as on Escape, so that the end is not held up by a run.
+bool ProgramEndRequested();
