@@ -19,6 +19,7 @@
 #include "frame/InputInteger.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
+#include "numeric/DParser.h"
 #include "options/DIniFile.h"
 #include "options/RWControls.h"
 
@@ -125,12 +126,27 @@ void TfProbe::SaveAs1Click() {
 
 void TfProbe::Open1Click() {
   if (!ExecuteFileDialog(*OpenDialog1, ProbeFileName)) return;
-  Close1Click();
+  // The recording held so far comes back when the file cannot be read: a wrong or damaged file
+  // must not cost a capture. The view and the cursors stay on it until the file is read.
+  std::vector<TStat> HeldRecords;
+  HeldRecords.swap(ProbeRecords);
+  const int32_t HeldCount = ProbeRecordCount;
+  int64_t HeldChanges[4];
+  std::copy(std::begin(ChangeCounts), std::end(ChangeCounts), HeldChanges);
+  const auto KeepHeld = [&] {
+    ProbeRecords.swap(HeldRecords);
+    ProbeRecordCount = HeldCount;
+    std::copy(std::begin(HeldChanges), std::end(HeldChanges), ChangeCounts);
+    Redraw();
+  };
+  ClearProbeRecords();  // as "Close" does
+  const std::string FileName = ExpandDir(ProbeFileName);
   try {
-    LoadProbeFile(ExpandDir(ProbeFileName));
-  } catch (...) {  // a refused count: the store stays empty, and the view shows it so
-    RecordsChanged();
-    throw;
+    if (!LoadProbeFile(FileName)) return KeepHeld();  // the file layer has reported why
+  } catch (const EConvertError& Error) {
+    KeepHeld();
+    throw EConvertError("The recording '" + FileName + "' was not opened: its record count is refused.\n" +
+                        Error.what());
   }
   RecordsChanged();
 }

@@ -205,15 +205,28 @@ TEST_F(ProbeViewerTest, SaveAndOpenAreInTheViewersFileMenu) {
   EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST_F(ProbeViewerTest, ARefusedCountIsShownAndLeavesNoRecords) {
+// A file that cannot be read is reported, and the recording held before stays: a wrong or
+// damaged file must not cost a capture.
+TEST_F(ProbeViewerTest, AFileThatCannotBeReadKeepsTheRecordingHeld) {
   Put(Root + "bad.dat", "DataCount=-5\r\n");
-  Records({{10, {1, 0, 0, 0}}});
+  const std::pair<const char*, int> Cases[] = {{"bad.dat", 1},       // a refused count: the error box
+                                               {"gone.dat", 0}};     // not opened: the file layer reports
   TfProbe* Viewer = OpenViewer();
-  Chosen = Root + "bad.dat";
-  Trigger(Viewer, "Open1");
-  EXPECT_EQ(ProbeRecordCount, 0);
-  EXPECT_EQ(Main->LabelStatCount->Caption(), "0");
-  ASSERT_EQ(Errors.size(), 1);
+  for (const auto& [Name, ErrorBoxes] : Cases) {
+    Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+    ChangeCounts[0] = 2;
+    Main->LabelStatCount->SetCaption("2");
+    Errors.clear();
+    Chosen = Root + Name;
+    Trigger(Viewer, "Open1");
+    EXPECT_EQ(ProbeRecordCount, 2) << Name;
+    ASSERT_GE(ProbeRecords.size(), 2u) << Name;
+    EXPECT_EQ(ProbeRecords[1].Tim, 20) << Name;
+    EXPECT_EQ(ChangeCounts[0], 2) << Name;
+    EXPECT_EQ(Main->LabelStatCount->Caption(), "2") << Name;
+    EXPECT_EQ(Errors.size(), ErrorBoxes) << Name;
+  }
+  EXPECT_TRUE(Errors.isEmpty() || Errors.first().contains("bad.dat"));
 }
 
 // A 1 kHz square wave on CTS counted at 1 GHz: a change every 500 us.
