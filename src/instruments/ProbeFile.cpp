@@ -133,7 +133,7 @@ bool LoadProbeFile(const std::string& FileName) {
   // The store is sized once, for the last count: a header that repeats its count line must not
   // zero-fill the store again for each.
   int32_t Bound = 0;
-  bool Sized = false;
+  bool Sized = false, Counted = false;
   try {
     while (!File.Eof() && File.Readln(Line)) {
       if (Line == "[Data]") {
@@ -148,11 +148,17 @@ bool LoadProbeFile(const std::string& FileName) {
       const std::string Value = Line.substr(Equal + 1, Line.find('=', Equal + 1) - Equal - 1);
       HeaderCount = IntegerFromText(Value, true, 0, 0, INT32_MAX, 1, nullptr);
       Bound = RecordsLeft(File);
+      Counted = true;
     }
     if (!Sized) SizeStore(HeaderCount, Bound);
   } catch (...) {
     ClearProbeRecords();  // a refused count: the store stays empty
     throw;
+  }
+  if (!Sized && !Counted) {  // a picture or any other file chosen by mistake
+    ReportError("The file %1 is no probe recording: it has no %2 and no %3 line.", {FileName, "DataCount", "[Data]"});
+    File.Close(true, false);
+    return false;
   }
   if (HeaderCount > ProbeRecordCount)
     ReportWarning("The file %1 holds %2 records, not the %3 its header gives.",

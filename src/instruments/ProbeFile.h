@@ -21,5 +21,6 @@ std::string FormatProbeTime(int32_t Index, const std::string& DecimalSeparator);
 bool SaveProbeFile(const std::string& FileName);
 // Replaces the store by the records of a binary file. A "DataCount" that number entry refuses
 // raises EConvertError and leaves the store empty. A count beyond what the file can hold is
-// bounded by it, with a warning. False when the file could not be opened (already reported).
+// bounded by it, with a warning. False, reported, when the file could not be opened or holds
+// neither a count nor a "[Data]" line (no recording at all).
 bool LoadProbeFile(const std::string& FileName);

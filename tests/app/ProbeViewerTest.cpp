@@ -209,8 +209,10 @@ TEST_F(ProbeViewerTest, SaveAndOpenAreInTheViewersFileMenu) {
 // damaged file must not cost a capture.
 TEST_F(ProbeViewerTest, AFileThatCannotBeReadKeepsTheRecordingHeld) {
   Put(Root + "bad.dat", "DataCount=-5\r\n");
+  Put(Root + "picture.dat", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(300, '\x7f'));
   const std::pair<const char*, int> Cases[] = {{"bad.dat", 1},       // a refused count: the error box
-                                               {"gone.dat", 0}};     // not opened: the file layer reports
+                                               {"gone.dat", 0},      // not opened: the file layer reports
+                                               {"picture.dat", 0}};  // no recording: reported as such
   TfProbe* Viewer = OpenViewer();
   for (const auto& [Name, ErrorBoxes] : Cases) {
     Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});

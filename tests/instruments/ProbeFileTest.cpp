@@ -171,10 +171,14 @@ TEST_F(ProbeFileTest, ATextFormFileOpenedAsBinaryStaysInsideTheFile) {
   const size_t Lines = Read(Root + "rec.dat").size() - Head(7).size();
   ASSERT_TRUE(LoadProbeFile(Root + "rec.dat"));
   EXPECT_EQ(size_t(ProbeRecordCount), std::min<size_t>(7, Lines / 12));
-  // Other charsets or none: read without a crash, whatever they give.
+  // Other charsets or none: read without a crash; a file without a count and without a "[Data]"
+  // line is no recording, and says so.
   Put(Root + "wide.dat", "\xFE\xFF\0[\0D\0a\0t\0a\0]");
-  EXPECT_TRUE(LoadProbeFile(Root + "wide.dat"));
+  EXPECT_FALSE(LoadProbeFile(Root + "wide.dat"));
   EXPECT_EQ(ProbeRecordCount, 0);
+  EXPECT_EQ(Messages().back(), "The file '" + Root + "wide.dat' is no probe recording: it has no 'DataCount' and no '[Data]' line.");
+  Put(Root + "empty.dat", "");
+  EXPECT_FALSE(LoadProbeFile(Root + "empty.dat"));
 }
 
 // A damaged recording may hold any counter values: the dump's times still count up from 0.
