@@ -65,6 +65,9 @@ void TfProbe::ImagePFill() {
     }
   }
 
+  // A capture replaces the records without telling the viewer: the title measures those drawn.
+  if (View.N <= 0) Cursors.Clear();
+  ShowReadout();
   Painter.setPen(QPen(Colors.color(QPalette::WindowText), 1, Qt::DashLine));
   if (Cursors.HasA) DrawCursor(Painter, View, Cursors.A, "A");
   if (Cursors.HasB) DrawCursor(Painter, View, Cursors.B, "B");

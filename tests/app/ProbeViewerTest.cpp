@@ -257,6 +257,25 @@ TEST_F(ProbeViewerTest, CursorsPlacedWithTheMouseMeasureOnePeriod) {
   EXPECT_EQ(Viewer->windowTitle(), "Probe");
 }
 
+// A capture replaces the records under the cursors without telling the viewer: the next picture
+// and the title measure the records then shown, not those of the capture before.
+TEST_F(ProbeViewerTest, TheReadoutFollowsANewCaptureWithTheNextPicture) {
+  PerformanceFrequency = 1000000000;
+  const auto SquareWave = [](int64_t HalfPeriod) {
+    std::vector<TStat> List;
+    for (int i = 0; i < 40; ++i) List.push_back({i * HalfPeriod, {0, 0, 0, uint8_t(i & 1)}});
+    Records(List);
+  };
+  SquareWave(500000);  // 1 kHz
+  TfProbe* Viewer = DrawnViewer(600, 220);
+  Viewer->PlaceCursor(false, 72);   // record 2
+  Viewer->PlaceCursor(true, 112);   // record 4
+  EXPECT_EQ(Viewer->windowTitle(), "Probe - A 0.001 s, B 0.002 s, \u0394t 0.001 s, 1/\u0394t 1000 Hz");
+  SquareWave(50000);  // the next capture: 10 kHz
+  Viewer->ImagePFill();
+  EXPECT_EQ(Viewer->windowTitle(), "Probe - A 0.0001 s, B 0.0002 s, \u0394t 0.0001 s, 1/\u0394t 10000 Hz");
+}
+
 TEST_F(ProbeViewerTest, CtrlWheelZoomsAboutTheMouse) {
   std::vector<TStat> List(100, TStat{0, {0, 0, 0, 0}});
   Records(List);
