@@ -226,7 +226,7 @@ void TfProbe::ZoomAt(int X, int Steps) {
   int32_t Next = int32_t(std::lround(Steps > 0 ? Z * Factor : Z / Factor));
   if (Next == Z) Next += Steps > 0 ? 1 : -1;  // small zooms move by at least a pixel
   Next = std::clamp(Next, MinProbeZoom, MaxProbeZoom);
-  if (Next == Z) return;
+  if (Next == Z || (Next < Z) != (Steps < 0)) return;  // a stored zoom beyond the range only narrows
   const double Place = Layout().PlaceAtX(X);
   SetProbeZoom(Next);
   ImageP->ScrollTo(int(std::lround(TProbeLayout::LeftMargin + Place * Next - X)), 0);

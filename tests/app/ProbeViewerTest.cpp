@@ -294,6 +294,11 @@ TEST_F(ProbeViewerTest, CtrlWheelZoomsAboutTheMouse) {
   EXPECT_DOUBLE_EQ(Viewer->Layout().PlaceAtX(132), 15);
   for (int i = 0; i < 40; ++i) Turn(132, -120, Qt::ControlModifier);
   EXPECT_EQ(ProbeZoom, MinProbeZoom);
+  Viewer->SetProbeZoom(500);  // a stored zoom beyond "Select": zooming in must not narrow it
+  Turn(132, 120, Qt::ControlModifier);
+  EXPECT_EQ(ProbeZoom, 500);
+  Turn(132, -120, Qt::ControlModifier);
+  EXPECT_EQ(ProbeZoom, MaxProbeZoom);
   Viewer->SetProbeZoom(20);
   const int Before = Viewer->ImageP->OfsX();
   Turn(100, -120, Qt::NoModifier);  // the plain wheel scrolls along the time axis
