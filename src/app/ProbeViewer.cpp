@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFrame>
+#include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -62,6 +64,16 @@ TfProbe::TfProbe(QWidget* Owner) : QMainWindow(Owner, Qt::Window) {
   Layout->setSpacing(0);
   Layout->addWidget(Bevel1);
   Layout->addWidget(ImageP, 1);
+
+  StatusReadout = new QStatusBar(this);
+  StatusReadout->setObjectName("StatusReadout");
+  StatusReadout->setSizeGripEnabled(false);
+  LabelReadout = new QLabel(StatusReadout);  // a widget, not a message: menu hints do not wipe it
+  LabelReadout->setObjectName("LabelReadout");
+  LabelReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  StatusReadout->addWidget(LabelReadout, 1);
+  StatusReadout->hide();
+  setStatusBar(StatusReadout);
 
   setMinimumHeight(MinHeight);
   resize(FirstClientWidth, FirstClientHeight + menuBar()->sizeHint().height());
@@ -217,6 +229,10 @@ void TfProbe::ClearCursors() {
 void TfProbe::ShowReadout() {
   const QString Readout = QString::fromStdString(Cursors.Readout(locale().decimalPoint().toStdString()));
   setWindowTitle(Readout.isEmpty() ? "Probe" : "Probe - " + Readout);
+  // The title of a narrow window cuts the readout; the status line keeps it whole.
+  if (Readout == LabelReadout->text() && StatusReadout->isHidden() == Readout.isEmpty()) return;
+  LabelReadout->setText(Readout);
+  StatusReadout->setHidden(Readout.isEmpty());
 }
 
 void TfProbe::ZoomAt(int X, int Steps) {

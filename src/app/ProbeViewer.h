@@ -11,7 +11,9 @@
 class QAction;
 class QFileDialog;
 class QFrame;
+class QLabel;
 class QMenu;
+class QStatusBar;
 class TDBevel;
 class TDImage;
 
@@ -34,6 +36,8 @@ public:
   TDBevel* Bevel1;
   TDImage* ImageP;
   TProbeCursors Cursors;
+  QStatusBar* StatusReadout;  // shown while a cursor is set
+  QLabel* LabelReadout;       // the cursors' readout in full
   // Called after Close and Open changed the records, for the owner's displays of them.
   std::function<void()> OnRecordsChanged;
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -242,6 +243,11 @@ TEST_F(ProbeViewerTest, CursorsPlacedWithTheMouseMeasureOnePeriod) {
   EXPECT_EQ(Viewer->windowTitle(), "Probe - A 0.001 s");
   QTest::mouseClick(Viewer->ImageP, Qt::LeftButton, Qt::ShiftModifier, QPoint(110, 50));  // near record 4
   EXPECT_EQ(Viewer->windowTitle(), "Probe - A 0.001 s, B 0.002 s, \u0394t 0.001 s, 1/\u0394t 1000 Hz");
+  // The title is cut at the window's first width: a status line shows the readout in full too.
+  ASSERT_NE(Viewer->StatusReadout, nullptr);
+  EXPECT_FALSE(Viewer->StatusReadout->isHidden());
+  Viewer->StatusReadout->showMessage("");  // as a menu item's empty hint does
+  EXPECT_EQ(Viewer->LabelReadout->text(), "A 0.001 s, B 0.002 s, \u0394t 0.001 s, 1/\u0394t 1000 Hz");
   Viewer->ImagePFill();
   const QColor Text = Viewer->palette().color(QPalette::WindowText);
   EXPECT_GT(CountIn(Viewer->ImageP->Bitmap(), 72, 0, 120, Text), 20);  // cursor A: a dashed line
@@ -252,6 +258,7 @@ TEST_F(ProbeViewerTest, CursorsPlacedWithTheMouseMeasureOnePeriod) {
   EXPECT_EQ(Viewer->Cursors.B, 3);
   Viewer->ClearCursors1->trigger();
   EXPECT_EQ(Viewer->windowTitle(), "Probe");
+  EXPECT_TRUE(Viewer->StatusReadout->isHidden());  // the diagram has the whole height again
   Trigger(Viewer, "Close1");
   QTest::mouseClick(Viewer->ImageP, Qt::LeftButton, {}, QPoint(74, 50));  // no records, no cursor
   EXPECT_EQ(Viewer->windowTitle(), "Probe");
