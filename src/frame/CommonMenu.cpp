@@ -58,20 +58,31 @@ QString LevelItemName(TMessageLevel Level) {
   return Name + "21";
 }
 
+// Checks the item of Level; the others lose their marks through the exclusive group.
+void MarkLoggingLevel(QMenu* LoggingLevel1, TMessageLevel Level) {
+  for (QAction* Item : LoggingLevel1->actions())
+    if (Item->data().toInt() == Level) Item->setChecked(true);
+}
+
+TMessageLevel CurrentLoggingLevel() { return MainLog ? MainLog->LoggingLevel() : mlInformation; }
+
 void AddLoggingLevels(QMenu* LoggingLevel1) {
   auto* Group = new QActionGroup(LoggingLevel1);
   Group->setExclusive(true);
-  const TMessageLevel Current = MainLog ? MainLog->LoggingLevel() : mlInformation;
   for (int i = mlConfirmation; i <= mlNone; ++i) {
     const auto Level = TMessageLevel(i);
     QAction* Item = LoggingLevel1->addAction(QString::fromStdString(MessageLevelNames(Level)));
     Item->setObjectName(LevelItemName(Level));
     Item->setData(i);  // the tag
     Item->setCheckable(true);
-    Item->setChecked(Level == Current);
     Group->addAction(Item);
     QObject::connect(Item, &QAction::triggered, Item, [Level] { CommonMenu.LoggingLevelClick(Level); });
   }
+  MarkLoggingLevel(LoggingLevel1, CurrentLoggingLevel());
+  // The level may have changed since (the command line's Log=, a second start's): the menu shows
+  // the one in force whenever it opens.
+  QObject::connect(LoggingLevel1, &QMenu::aboutToShow, LoggingLevel1,
+                   [LoggingLevel1] { MarkLoggingLevel(LoggingLevel1, CurrentLoggingLevel()); });
 }
 }  // namespace
 
@@ -129,9 +140,7 @@ void TCommonMenu::ViewAllLogFiles1Click() { ExecuteFile(ExtractFilePath(MainLogF
 
 void TCommonMenu::LoggingLevelClick(TMessageLevel Level) {
   SetMainLoggingLevel(Level);
-  if (!LoggingLevel1) return;
-  for (QAction* Item : LoggingLevel1->actions())
-    if (Item->data().toInt() == Level) Item->setChecked(true);
+  if (LoggingLevel1) MarkLoggingLevel(LoggingLevel1, Level);
 }
 
 void TCommonMenu::WebHomepage1Click() {

@@ -74,32 +74,27 @@ bool TInstanceGuard::Claim(const std::vector<std::string>& Arguments) {
     ReportIOError(FLockName, errno);
     return true;  // no guard is better than no program
   }
-  if (flock(FLockHandle, LOCK_EX | LOCK_NB) == 0) {
-    // First: a socket file left by a crashed instance is replaced.
-    FServer = std::make_unique<QLocalServer>();
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(QString::fromStdString(FSocketName));
-    if (!FServer->listen(QString::fromStdString(FSocketName)))
-      ReportError("Can not listen for later starts on %1: %2",
-                  {FSocketName, FServer->errorString().toStdString()});
-    QObject::connect(FServer.get(), &QLocalServer::newConnection, [this] { Accept(); });
-    return true;
-  }
-  close(FLockHandle);
-  FLockHandle = -1;
-  // Another instance holds the lock; it may still be on its way to listening.
+  if (flock(FLockHandle, LOCK_EX | LOCK_NB) == 0) return Listen();
+  // Another instance holds the lock; it may still be on its way to listening, or be ending (it
+  // no longer listens then, and this start becomes the first once its lock is dropped).
   QElapsedTimer Waited;
   Waited.start();
   QLocalSocket Socket;
+  bool Connected = false;
   while (true) {
     Socket.connectToServer(QString::fromStdString(FSocketName), QIODevice::WriteOnly);
-    if (Socket.waitForConnected(500)) break;
-    if (Waited.hasExpired(ConnectTimeLimitMs)) {
-      std::fprintf(stderr, "Another instance runs, but it does not take the command line: %s\n",
-                   Socket.errorString().toLocal8Bit().constData());
-      return false;
-    }
+    Connected = Socket.waitForConnected(500);
+    if (Connected) break;
+    if (flock(FLockHandle, LOCK_EX | LOCK_NB) == 0) return Listen();
+    if (Waited.hasExpired(ConnectTimeLimitMs)) break;
     QThread::msleep(50);
+  }
+  close(FLockHandle);
+  FLockHandle = -1;
+  if (!Connected) {
+    std::fprintf(stderr, "Another instance runs, but it does not take the command line: %s\n",
+                 Socket.errorString().toLocal8Bit().constData());
+    return false;
   }
   Socket.write(PackArguments(Arguments));
   while (Socket.bytesToWrite() > 0 && Socket.waitForBytesWritten(1000)) {
@@ -107,6 +102,21 @@ bool TInstanceGuard::Claim(const std::vector<std::string>& Arguments) {
   Socket.disconnectFromServer();
   if (Socket.state() != QLocalSocket::UnconnectedState) Socket.waitForDisconnected(1000);
   return false;
+}
+
+bool TInstanceGuard::Listen() {
+  // A socket file left by a crashed instance is replaced.
+  FServer = std::make_unique<QLocalServer>();
+  FServer->setSocketOptions(QLocalServer::UserAccessOption);
+  QLocalServer::removeServer(QString::fromStdString(FSocketName));
+  if (!FServer->listen(QString::fromStdString(FSocketName)))
+    ReportError("Can not listen for later starts on %1: %2", {FSocketName, FServer->errorString().toStdString()});
+  QObject::connect(FServer.get(), &QLocalServer::newConnection, [this] { Accept(); });
+  return true;
+}
+
+void TInstanceGuard::StopListening() {
+  if (FServer) FServer->close();  // removes the socket file; the lock stays until the end
 }
 
 void TInstanceGuard::Accept() {
@@ -139,6 +149,10 @@ bool InitInstance(const std::vector<std::string>& Arguments) {
   if (ProgramGuard->Claim(Arguments)) return true;
   ProgramGuard.reset();
   return false;
+}
+
+void StopInstanceHandovers() {
+  if (ProgramGuard) ProgramGuard->StopListening();
 }
 
 void DoneInstance() { ProgramGuard.reset(); }

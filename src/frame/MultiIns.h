@@ -32,8 +32,12 @@ public:
   // instance runs: Arguments have been handed to it (or it could not be reached in time).
   bool Claim(const std::vector<std::string>& Arguments);
   const std::string& SocketName() const { return FSocketName; }
+  // At the program's end: later starts are no longer heard, so that none hands its command line
+  // to an instance that would drop it; they wait for the lock and then run as the first.
+  void StopListening();
 
 private:
+  bool Listen();
   void Accept();
   void Receive(QLocalSocket* Peer);
 
@@ -52,6 +56,8 @@ std::string InstanceName(const std::string& ExeFile);
 // (the process's, the program's name first) have then been handed over and the caller ends the
 // process with exit code 1.
 bool InitInstance(const std::vector<std::string>& Arguments);
+// At the start of the program's end: later starts no longer hand over but wait to be the first.
+void StopInstanceHandovers();
 // Closes the socket and drops the lock at the end of the program.
 void DoneInstance();
 // What the running instance does on a handover: brings the main window to the front unless it is

@@ -105,6 +105,7 @@ void AfterCreateMainForm(QWidget& Form) {
 }
 
 void FinishApplication(std::unique_ptr<QWidget> MainForm) {
+  StopInstanceHandovers();
   // Unregistering saves: the statistics receive this run's time here.
   if (MainIni) MainIni->UnregisterRW(CommonSettingsHandler());
   SystemOptionChanged.Set(nullptr);

@@ -114,6 +114,16 @@ TEST_F(CommonMenuTest, LoggingLevelItemsChangeWhatTheLogReceivesAtOnce) {
   EXPECT_NE(Text.find("\tD\twritten at Debug"), std::string::npos);
 }
 
+TEST_F(CommonMenuTest, LoggingLevelMenuMarksALevelSetElsewhereWhenItOpens) {
+  CreateCommonMenu(Window.menuBar());
+  const TMessageLevel Before = Log.LoggingLevel();
+  SetMainLoggingLevel(mlError);  // as a second start's Log=Error does
+  emit Top("LoggingLevel1")->aboutToShow();
+  EXPECT_TRUE(Item("Error21")->isChecked());
+  EXPECT_FALSE(Item("Debug21")->isChecked());
+  SetMainLoggingLevel(Before);
+}
+
 TEST_F(CommonMenuTest, CheckForUpdateRecordsTheTimeAndIsDisabledWhileTheCheckRuns) {
   CreateCommonMenu(Window.menuBar());
   std::function<void()> Done;

@@ -1,6 +1,8 @@
 #include "frame/MultiIns.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,6 +11,8 @@
 #include <QLocalSocket>
 #include <QWidget>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "FileFixture.h"
 #include "frame/MsgDlg.h"
@@ -61,6 +65,27 @@ TEST_F(InstanceGuardTest, TheEndOfTheFirstFreesTheName) {
   ASSERT_TRUE(First->Claim({"/opt/lintavo"}));
   First.reset();
   EXPECT_TRUE(Guard()->Claim({"/opt/lintavo"}));
+}
+
+TEST_F(InstanceGuardTest, AStartWhileTheRunningInstanceEndsBecomesTheFirst) {
+  auto First = Guard();
+  ASSERT_TRUE(First->Claim({"/opt/lintavo"}));
+  First->StopListening();  // its end has begun: it would drop a command line now
+  struct stat Info;
+  EXPECT_NE(stat(First->SocketName().c_str(), &Info), 0);  // so there is nothing to hand over to
+  // Its lock stays until its end completes, which happens while the later start waits. A hold of
+  // the lock by the test stands for it, dropped by a thread since Claim blocks this one.
+  First.reset();
+  const int Ending = open((AppTempDir + "lintavo-test.lock").c_str(), O_RDWR);
+  ASSERT_EQ(flock(Ending, LOCK_EX), 0);
+  std::thread End([Ending] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    close(Ending);
+  });
+  const auto Later = Guard();
+  EXPECT_TRUE(Later->Claim({"/opt/lintavo", "Log=Debug"}));
+  End.join();
+  EXPECT_EQ(stat(Later->SocketName().c_str(), &Info), 0);  // it listens for the starts after it
 }
 
 TEST_F(InstanceGuardTest, AnIncompleteHandoverIsIgnored) {
