@@ -34,7 +34,7 @@ double BareRate(int64_t DurationNs) {
   const int64_t End = ClockNanoseconds() + DurationNs;
   const auto Start = WallClock::now();
   int64_t Passes = 0;
-  volatile uint8_t Sink = 0;
+  [[maybe_unused]] volatile uint8_t Sink = 0;  // keeps the read
   for (;;) {
     const int64_t Now = PerformanceCounter();
     Sink = ReadPortByte(ModemStatusAddress);
