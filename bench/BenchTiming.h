@@ -5,7 +5,6 @@
 
 #include <stdlib.h>
 #include <unistd.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,13 +56,6 @@ inline double ShareAbove(const std::vector<int64_t>& Sorted, int64_t Limit) {
   if (Sorted.empty()) return 0;
   const auto Above = Sorted.end() - std::upper_bound(Sorted.begin(), Sorted.end(), Limit);
   return double(Above) / double(Sorted.size());
-}
-
-// CPU time of the calling thread in nanoseconds.
-inline int64_t ThreadCpuNanoseconds() {
-  timespec Now;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-  return int64_t(Now.tv_sec) * 1000000000 + Now.tv_nsec;
 }
 
 // The runs' log lines (a refused real-time request) go to the output.

@@ -119,9 +119,9 @@ void SetRampIdle() {
 
 TChangeTimes RunVoltageRamp() {
   const TRealTimeScope RealTime;
-  TSleepSpin Rests;
   SetRampIdle();
   SleepMs(250);  // the ramp settles at its start
+  TSleepSpin Rests;  // after the settling, which must not use up the free start of the ramp
   TChangeTimes Times{};
   ReadInputLines();
   uint8_t Remembered[4];
@@ -186,9 +186,9 @@ TFrequencyRun RunFrequencyCount() {
 
 TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks) {
   const TRealTimeScope RealTime;
-  TSleepSpin Rests;
   Write(LineState.RTS, 1);
   SleepMs(100);
+  TSleepSpin Rests;  // its free start from the first clock step on
   int Bit = 0;
   TTransferRun Result;
   const int64_t Start = PerformanceCounter();

@@ -44,7 +44,14 @@ public:
   int SetThreadPolicy(int Policy, int Priority) override {
     sched_param Param{};
     Param.sched_priority = Priority;
-    return pthread_setschedparam(pthread_self(), Policy, &Param);
+    // Threads and programs started during a run (a file opened from the menu) begin at normal
+    // scheduling instead of keeping the run's priority for their whole life.
+    if (Policy == SCHED_FIFO) Policy |= SCHED_RESET_ON_FORK;
+    const int Error = pthread_setschedparam(pthread_self(), Policy, &Param);
+    // Only CAP_SYS_NICE may clear that flag again; without it the policy comes back with the flag.
+    if (Error == EPERM && !(Policy & SCHED_RESET_ON_FORK))
+      return pthread_setschedparam(pthread_self(), Policy | SCHED_RESET_ON_FORK, &Param);
+    return Error;
   }
   int LockMemory() override { return mlockall(MCL_CURRENT | MCL_FUTURE) == 0 ? 0 : errno; }
   int UnlockMemory() override { return munlockall() == 0 ? 0 : errno; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "../port/FakeSchedulingCalls.h"
 #include "BenchFixture.h"
 #include "instruments/Generator.h"
 
@@ -143,6 +144,14 @@ TEST_F(GetUTest, TheRampStartsAtUMax) {
   Rewire(std::make_unique<TRampComparators>(Parts));
   const TChangeTimes T = RunVoltageRamp();
   EXPECT_NEAR(double(RampVoltage(T[rlCTS], -5, 5, 1e5L, 1e-7L)), Parts.UCTS, 0.002);
+}
+
+// The ramp crosses every threshold within a real-time run's first quarter second, which takes no
+// rests: the settling before it must not use that time up, or rests would shift the crossings.
+TEST_F(GetUTest, InRealTimeTheRampIsTimedAsAtNormalPriority) {
+  const TChangeTimes Normal = RunVoltageRamp();
+  const TFakeSchedulingCalls RealTime;  // the option on, under the kernel's usual limit
+  EXPECT_EQ(RunVoltageRamp(), Normal);
 }
 
 using GetFTest = TBenchFixture<TLoopbackPlug>;

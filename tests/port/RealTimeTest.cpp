@@ -1,10 +1,15 @@
 #include "port/RealTime.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
+#include <thread>
 
 #include "FakeSchedulingCalls.h"
 #include "frame/RecordingLog.h"
@@ -89,23 +94,71 @@ TEST_F(RealTimeTest, ARefusedPolicyOrLockIsLoggedOnceAndUndone) {
   EXPECT_NE(Log.Lines[1].first.find("normal priority"), std::string::npos);
 }
 
-// The system's own calls: the thread is in SCHED_FIFO during the run where the process may be
-// (root here), otherwise the refusal is logged; afterwards it has its old policy either way.
-TEST(RealTimeSystem, TheThreadGetsItsPolicyBack) {
+// The system's own calls.
+struct RealTimeSystemRun : ::testing::Test {
+  RealTimeSystemRun() {
+    RealTimeScheduling = true;
+    ResetRealTimeNotices();
+  }
+  ~RealTimeSystemRun() override {
+    RealTimeScheduling = false;
+    ResetRealTimeNotices();
+  }
+  // Runs Child in a process of its own and returns its exit code.
+  template <typename TChild>
+  static int InChildProcess(TChild&& Child) {
+    const pid_t Pid = fork();
+    if (Pid == 0) _exit(Child());
+    int Status = -1;
+    waitpid(Pid, &Status, 0);
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  }
   TRecordingLog Log;
-  RealTimeScheduling = true;
-  ResetRealTimeNotices();
+};
+
+// The thread is in SCHED_FIFO during the run where the process may be (root here), otherwise the
+// refusal is logged; afterwards it has its old policy either way.
+TEST_F(RealTimeSystemRun, TheThreadGetsItsPolicyBack) {
   const int Before = sched_getscheduler(0);
   {
     const TRealTimeScope Run;
     if (RealTimeActive())
-      EXPECT_EQ(sched_getscheduler(0), SCHED_FIFO);
+      EXPECT_EQ(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, SCHED_FIFO);
     else
       EXPECT_FALSE(Log.Lines.empty());
   }
   EXPECT_EQ(sched_getscheduler(0), Before);
   EXPECT_FALSE(RealTimeActive());
-  RealTimeScheduling = false;
-  ResetRealTimeNotices();
+}
+
+// A thread or a program started during a run (a file opened from the menu while the generator
+// runs) must not keep the run's priority for its whole life.
+TEST_F(RealTimeSystemRun, ThreadsAndProcessesStartedInARunBeginAtNormalScheduling) {
+  const TRealTimeScope Run;
+  if (!RealTimeActive()) GTEST_SKIP() << "real-time scheduling is not allowed here";
+  int ThreadPolicy = -1;
+  std::thread([&ThreadPolicy] { ThreadPolicy = sched_getscheduler(0); }).join();
+  EXPECT_EQ(ThreadPolicy, SCHED_OTHER);
+  EXPECT_EQ(InChildProcess([] { return sched_getscheduler(0) == SCHED_OTHER ? 0 : 1; }), 0);
+}
+
+// A process that may use real-time scheduling only by its RTPRIO limit lacks CAP_SYS_NICE: its
+// run must still end in normal scheduling. Played by dropping the capability during the run.
+TEST_F(RealTimeSystemRun, AThreadWithoutCapSysNiceGetsItsPolicyBack) {
+  const int Before = sched_getscheduler(0);
+  const int Result = InChildProcess([Before] {
+    {
+      const TRealTimeScope Run;
+      if (!RealTimeActive()) return 2;
+      __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+      __user_cap_data_struct Data[_LINUX_CAPABILITY_U32S_3] = {};
+      if (syscall(SYS_capget, &Header, Data) != 0) return 3;
+      Data[CAP_TO_INDEX(CAP_SYS_NICE)].effective &= ~CAP_TO_MASK(CAP_SYS_NICE);
+      if (syscall(SYS_capset, &Header, Data) != 0) return 3;
+    }
+    return (sched_getscheduler(0) & ~SCHED_RESET_ON_FORK) == Before ? 0 : 1;
+  });
+  if (Result == 2 || Result == 3) GTEST_SKIP() << "real-time scheduling or capabilities cannot be used here";
+  EXPECT_EQ(Result, 0);
 }
 }  // namespace
