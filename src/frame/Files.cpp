@@ -223,3 +223,5 @@ std::string AnyFilesFilter(const std::vector<std::string>& Extensions, const std
               Extensions[i] + "|";
   return Result + AllFilesFilter();
 }
+
+std::string ProgramIconFileName() { return GraphDir + "Lintavo.png"; }

@@ -26,6 +26,9 @@ extern std::string MainIniFileName;
 extern std::string MainLogFileName;
 extern TEnvironmentTable EnvironmentTable;
 
+// The program's icon, drawn at build time: the windows' icon and that of its desktop entries.
+std::string ProgramIconFileName();
+
 // Reads the program file, the current folder and the environment of this process and computes
 // the names above; a second call does nothing.
 void InitPaths();

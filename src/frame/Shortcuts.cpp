@@ -55,6 +55,7 @@ std::string DesktopEntry(const std::string& Exec) {
          "Comment=" + DesktopString(ProjectInfo(piFileDescription)) + "\n"
          "Exec=" + Exec + "\n"
          "Path=" + DesktopString(ExeDir) + "\n"
+         "Icon=" + DesktopString(ProgramIconFileName()) + "\n"
          "Terminal=false\n"
          "Categories=Utility;Electronics;\n";
 }

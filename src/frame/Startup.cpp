@@ -1,6 +1,8 @@
 #include "frame/Startup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -71,6 +73,7 @@ bool SplashAtStart(bool OptionOn, const std::vector<std::string>& Arguments) {
 bool UpdateCheckDue(double Now, double LastUpdate, int PeriodDays) { return Now - LastUpdate > PeriodDays; }
 
 bool InitApplication(bool Minimal) {
+  QGuiApplication::setWindowIcon(QIcon(QString::fromStdString(ProgramIconFileName())));
   if (!Minimal) {
     if (!InitInstance(ProgramArguments())) return false;
     OwnedMainLog = InitMainLog();

@@ -33,6 +33,7 @@ TEST_F(ShortcutsTest, TheMenuEntryIsMadeFoundAndRemoved) {
   EXPECT_NE(Text.find("\n" + Exec() + "\n"), std::string::npos) << Text;
   EXPECT_NE(Text.find("\nName=Lintavo\n"), std::string::npos);
   EXPECT_NE(Text.find("\nPath=" + Root + "my programs/\n"), std::string::npos);
+  EXPECT_NE(Text.find("\nIcon=" + Root + "my programs/Graphics/Lintavo.png\n"), std::string::npos);
   EXPECT_EQ(Mode(Entry), 0644u);
   EXPECT_TRUE(ShortcutFile(skStartMenu, saDelete));
   EXPECT_FALSE(ShortcutFile(skStartMenu, saExists));
