@@ -116,6 +116,13 @@ QMargins WindowFrame(const QWidget* Window) {
           Outer.bottom() - Inner.bottom()};
 }
 
+// The usual pointer over a message, also when it comes during a busy phase (the start-up's update
+// check under the splash's busy cursor); the cursor before comes back after it.
+struct TArrowCursorWhileShown {
+  TArrowCursorWhileShown() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+  ~TArrowCursorWhileShown() { QApplication::restoreOverrideCursor(); }
+};
+
 // The dialog behind the reports; one showing at a time.
 class TDialogPresenter final : public TMessagePresenter {
 public:
@@ -130,6 +137,7 @@ public:
     if (const QScreen* Screen = QGuiApplication::primaryScreen())
       Dialog.move(Screen->availableGeometry().center() - Dialog.rect().center());
     Dialog.StartCountdown();
+    const TArrowCursorWhileShown Arrow;
     if (Runner)
       Runner(Dialog);
     else

@@ -69,6 +69,20 @@ TEST_F(MsgDlgTest, EscapePressesTheLastButtonAndEnterTheFirst) {
   EXPECT_EQ(Confirm("Go?", ButtonSet({dbYes, dbNo})), dbNo);
 }
 
+TEST_F(MsgDlgTest, AQuestionDuringABusyCursorShowsTheUsualPointer) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);  // as the splash at start-up
+  Qt::CursorShape WhileShown = Qt::WaitCursor;
+  OnShow([&WhileShown](TfMsgDlg& Dialog) {
+    WhileShown = QApplication::overrideCursor()->shape();
+    QTest::keyClick(&Dialog, Qt::Key_Escape);
+  });
+  Confirm("Download it?", ButtonSet({dbYes, dbNo}));
+  EXPECT_EQ(WhileShown, Qt::ArrowCursor);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+}
+
 TEST_F(MsgDlgTest, CountdownClosesWithoutAnswerAfterFifteenIdleSeconds) {
   OnShow([](TfMsgDlg& Dialog) {
     Dialog.SetIdleFor(13500);
