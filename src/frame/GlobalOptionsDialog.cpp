@@ -7,12 +7,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "frame/MsgDlg.h"
 
-THook<void(TGlobalOption Option, bool On)> SystemOptionChanged;
+THook<bool(TGlobalOption Option, bool On)> SystemOptionChanged;
 
 namespace {
 std::vector<TOptionRow>& AddedRows() {
@@ -71,6 +72,7 @@ void ApplyWindowBackgroundColor() {
 }
 
 void ChangeGlobalOption(TGlobalOption Option, int32_t Value) {
+  const int32_t Before = GlobalOptions[Option].Num;
   GlobalOptions[Option].Num = GlobalOptionValue(Option, Value);
   switch (Option) {
     case goStartMenuIcon:
@@ -78,7 +80,9 @@ void ChangeGlobalOption(TGlobalOption Option, int32_t Value) {
     case goQuickLaunchIcon:
     case goRunAfterStartUp:
     case goShowSplashScreenWhenApplicationStarts:
-      if (SystemOptionChanged) SystemOptionChanged(Option, GlobalOptionOn(Option));
+      // What could not be done (a shortcut kind this desktop lacks, a folder that can not be
+      // written) is not shown as done.
+      if (SystemOptionChanged && !SystemOptionChanged.Call(Option, GlobalOptionOn(Option))) GlobalOptions[Option].Num = Before;
       break;
     case goWindowBackgroundTexture:
       for (QWidget* Window : QApplication::topLevelWidgets()) Window->update();
@@ -113,7 +117,15 @@ void TfGlobalOptions::AddRow(QGridLayout* Grid, int Row, const TOptionRow& Optio
     case vsCheck: {
       auto* Check = new QCheckBox(this);
       Check->setChecked(Option.Value() & 1);
-      connect(Check, &QCheckBox::toggled, this, [Change = Option.Change](bool On) { Change(On ? 1 : 0); });
+      connect(Check, &QCheckBox::toggled, this, [Check, Option](bool On) {
+        Option.Change(On ? 1 : 0);
+        // A change that was refused leaves the box as the option is.
+        const bool Held = Option.Value() & 1;
+        if (Held != On) {
+          const QSignalBlocker Quiet(Check);
+          Check->setChecked(Held);
+        }
+      });
       Control = Check;
       break;
     }

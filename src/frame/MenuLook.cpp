@@ -154,7 +154,9 @@ void TMenuItemStyle::drawControl(ControlElement Element, const QStyleOption* Opt
   }
   if (Item->checked) {  // checked items are framed
     Painter->setPen(Highlighted ? Colors.color(QPalette::HighlightedText) : Colors.color(QPalette::Dark));
-    Painter->drawRect(PictureRect.adjusted(-2, -2, 1, 1));
+    // An item is barely higher than its picture: the frame keeps to the item's own pixels (a drawn
+    // rectangle's outline reaches one pixel beyond its right and bottom edge).
+    Painter->drawRect(PictureRect.adjusted(-2, -2, 1, 1).intersected(Rect.adjusted(0, 0, -1, -1)));
   }
 
   QFont Font = Item->font;

@@ -27,20 +27,22 @@ std::unique_ptr<TMainIniFile> OwnedMainIni;
 std::vector<std::string> GivenArguments;
 bool ArgumentsGiven = false;
 
-// What the options that describe the system do when changed in the dialog.
-void ChangeSystemOption(TGlobalOption Option, bool On) {
+// What the options that describe the system do when changed in the dialog; false when it could
+// not be done.
+bool ChangeSystemOption(TGlobalOption Option, bool On) {
+  const TShortcutAction Action = On ? saCreate : saDelete;
   switch (Option) {
-    case goStartMenuIcon: ShortcutFile(skStartMenu, On ? saCreate : saDelete); break;
-    case goDesktopIcon: ShortcutFile(skDesktop, On ? saCreate : saDelete); break;
-    case goQuickLaunchIcon: ShortcutFile(skQuickLaunch, On ? saCreate : saDelete); break;
-    case goRunAfterStartUp: On ? RegisterRunAtStartup("-Minimized") : UnregisterRunAtStartup(); break;
+    case goStartMenuIcon: return ShortcutFile(skStartMenu, Action);
+    case goDesktopIcon: return ShortcutFile(skDesktop, Action);
+    case goQuickLaunchIcon: return ShortcutFile(skQuickLaunch, Action);
+    case goRunAfterStartUp: return On ? RegisterRunAtStartup("-Minimized") : UnregisterRunAtStartup();
     case goShowSplashScreenWhenApplicationStarts:
       if (On)
         ShowSplashScreen(false);
       else
         HideSplashScreen(true);
-      break;
-    default: break;
+      return true;
+    default: return true;
   }
 }
 

@@ -118,6 +118,9 @@ void DownloadFile(const std::string& Url, const std::string& FileName, int64_t M
   QObject::connect(Reply.get(), &QNetworkReply::finished, &Loop, &QEventLoop::quit);
   Limit.start(DownloadTimeLimitMs);
   if (!Reply->isFinished()) Loop.exec(QEventLoop::ExcludeUserInputEvents);
+  // The wait also ends when the thread's event loops are told to quit (the program's quit during
+  // the start-up's check): what arrived so far is no download.
+  if (!Reply->isFinished()) Fail("The download was ended before the server's answer was complete");
   if (Failure.empty() && Reply->error() == QNetworkReply::NoError) Store();
   File.close();
   if (!Failure.empty()) throw EDownloadError(Failure);

@@ -13,6 +13,7 @@
 #include "frame/FileFixture.h"
 #include "frame/CommonSettings.h"
 #include "frame/GlobalOptions.h"
+#include "frame/GlobalOptionsDialog.h"
 #include "frame/MultiIns.h"
 #include "frame/ProjectInfo.h"
 #include "frame/Shortcuts.h"
@@ -94,6 +95,18 @@ TEST_F(StartupTest, OnlyTheFirstRunOpensTheGlobalOptionsAndMakesTheMenuEntry) {
     EXPECT_EQ(GlobalOptions[goQuickLaunchIcon].Num, 0);
     FinishApplication(nullptr);
   }
+}
+
+TEST_F(StartupTest, AShortcutThatCanNotBeMadeIsNotShownAsMade) {
+  SetProgramArguments({ExeFileName, "-Minimized"});
+  ASSERT_TRUE(InitApplication(false));
+  GlobalOptions[goQuickLaunchIcon].Num = 0;
+  ChangeGlobalOption(goQuickLaunchIcon, 1);  // this desktop has no quick launch
+  EXPECT_EQ(GlobalOptions[goQuickLaunchIcon].Num, 0);
+  ChangeGlobalOption(goDesktopIcon, 1);
+  EXPECT_EQ(GlobalOptions[goDesktopIcon].Num, 1);
+  EXPECT_TRUE(std::filesystem::exists(ShortcutFileName(skDesktop)));
+  FinishApplication(nullptr);
 }
 
 TEST(ProgramStartTest, TheLogOfARunBeginsWithStartedAndEndsWithFinished) {

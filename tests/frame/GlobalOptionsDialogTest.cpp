@@ -24,7 +24,11 @@ struct GlobalOptionsDialogTest : FileFixture {
     Window.menuBar()->addMenu("Options")->setObjectName("Options1");
     SetProgramMainWindow(&Window);
     CreateCommonMenu(Window.menuBar());
-    Saved = SystemOptionChanged.Set([this](TGlobalOption Option, bool On) { Changes.emplace_back(Option, On); });
+    // This desktop has no quick launch: asking for its shortcut fails.
+    Saved = SystemOptionChanged.Set([this](TGlobalOption Option, bool On) {
+      Changes.emplace_back(Option, On);
+      return Option != goQuickLaunchIcon;
+    });
   }
   ~GlobalOptionsDialogTest() override {
     SystemOptionChanged.Set(Saved);
@@ -50,7 +54,7 @@ struct GlobalOptionsDialogTest : FileFixture {
 
   QMainWindow Window;
   std::vector<std::pair<TGlobalOption, bool>> Changes;
-  THook<void(TGlobalOption, bool)>::THandler Saved;
+  THook<bool(TGlobalOption, bool)>::THandler Saved;
 };
 
 TEST_F(GlobalOptionsDialogTest, EveryChangeActsWhileTheDialogIsOpen) {
@@ -58,6 +62,7 @@ TEST_F(GlobalOptionsDialogTest, EveryChangeActsWhileTheDialogIsOpen) {
   int Added = 5;
   AddGlobalOptionsRow({"RealTimeScheduling", "Real-Time Scheduling", vsCheck, 0, 0, [&Added] { return Added; },
                        [&Added](int32_t Value) { Added = Value; }});
+  GlobalOptions[goQuickLaunchIcon].Num = 0;  // as start-up finds it
   bool Opened = false;
   WhileOpen([&](QWidget& Dialog) {
     Opened = true;
@@ -72,6 +77,14 @@ TEST_F(GlobalOptionsDialogTest, EveryChangeActsWhileTheDialogIsOpen) {
     ASSERT_EQ(Changes.size(), 1u);
     EXPECT_EQ(Changes[0], std::make_pair(goStartMenuIcon, false));
 
+    // A refused change is not shown as done.
+    auto* QuickLaunch = Dialog.findChild<QCheckBox*>("QuickLaunchIcon");
+    ASSERT_FALSE(QuickLaunch->isChecked());
+    Tick(QuickLaunch);
+    EXPECT_EQ(Changes.back(), std::make_pair(goQuickLaunchIcon, true));
+    EXPECT_FALSE(QuickLaunch->isChecked());
+    EXPECT_EQ(GlobalOptions[goQuickLaunchIcon].Num, 0);
+
     auto* Splash = Dialog.findChild<QCheckBox*>("ShowSplashScreenWhenApplicationStarts");
     Tick(Splash);
     EXPECT_EQ(Changes.back(), std::make_pair(goShowSplashScreenWhenApplicationStarts, false));
@@ -80,7 +93,7 @@ TEST_F(GlobalOptionsDialogTest, EveryChangeActsWhileTheDialogIsOpen) {
     ASSERT_EQ(Days->maximum(), 365);
     Days->setValue(30);
     EXPECT_EQ(GlobalOptions[goCheckForUpdateDaysPeriod].Num, 30);
-    EXPECT_EQ(Changes.size(), 2u);  // the update options act at the next start
+    EXPECT_EQ(Changes.size(), 3u);  // the update options act at the next start
 
     GlobalOptions[goWindowBackgroundColor].Num = 0x0000FF;
     QTest::mouseClick(Dialog.findChild<QPushButton*>("WindowBackgroundColorSystem"), Qt::LeftButton);

@@ -7,11 +7,13 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolButton>
 
 #include "FileFixture.h"
+#include "frame/GlobalOptions.h"
 #include "frame/MenuLook.h"
 #include "frame/MenuPanel.h"
 
@@ -83,6 +85,41 @@ TEST_F(MenuLookTest, ItemsAreMeasuredByCaptionShortcutAndSubmenu) {
   EXPECT_EQ(Style.sizeFromContents(QStyle::CT_MenuItem, &Item, {}, nullptr).width() - Bare, 8);
   Item.menuItemType = QStyleOptionMenuItem::Separator;
   EXPECT_EQ(Style.sizeFromContents(QStyle::CT_MenuItem, &Item, {}, nullptr).height(), 11);
+}
+
+TEST_F(MenuLookTest, TheFrameOfAMarkedItemIsWhollyInsideTheItem) {
+  // An item is only a few pixels higher than its picture: the frame round the picture must still
+  // show all four sides.
+  ResetGlobalOptions();
+  GlobalOptions[goWindowBackgroundTexture].Num = 0;
+  TMenuItemStyle Style;
+  QStyleOptionMenuItem Item;
+  Item.font = QFont("DejaVu Sans");
+  Item.font.setPixelSize(11);
+  Item.menuItemType = QStyleOptionMenuItem::Normal;
+  Item.checkType = QStyleOptionMenuItem::Exclusive;
+  Item.checked = true;
+  Item.state = QStyle::State_Enabled;
+  Item.text = "Information";
+  Item.palette.setColor(QPalette::Window, Qt::white);
+  Item.palette.setColor(QPalette::WindowText, Qt::blue);
+  Item.palette.setColor(QPalette::Dark, Qt::black);
+  Item.rect = QRect(QPoint(0, 0), Style.sizeFromContents(QStyle::CT_MenuItem, &Item, {}, nullptr));
+  QImage Drawn(Item.rect.size(), QImage::Format_RGB32);
+  Drawn.fill(Qt::white);
+  {
+    QPainter Painter(&Drawn);
+    Style.drawControl(QStyle::CE_MenuItem, &Item, &Painter, nullptr);
+  }
+  // The rows that hold a horizontal line of the frame: its top and its bottom.
+  int Lines = 0;
+  for (int y = 0; y < Drawn.height(); ++y) {
+    int Black = 0;
+    for (int x = 0; x < 22; ++x) Black += Drawn.pixelColor(x, y) == QColor(Qt::black);
+    Lines += Black >= 16;
+  }
+  EXPECT_EQ(Lines, 2) << "item " << Drawn.width() << " x " << Drawn.height();
+  ResetGlobalOptions();
 }
 
 TEST_F(MenuLookTest, TheToolBarMirrorsItemsWithPicturesGroupBySubmenu) {

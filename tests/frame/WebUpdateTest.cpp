@@ -196,6 +196,27 @@ TEST_F(WebUpdateTest, FailuresEndInOneWarningWithTheReasonAndTheAddress) {
   ExpectOneWarning("No complete answer from the server within 300 ms");
 }
 
+TEST_F(WebUpdateTest, ADownloadWhoseWaitIsEndedEarlyHasFailed) {
+  // A quit of the thread (as the program's quit does on the start-up's check) ends the wait for
+  // the answer before the answer came.
+  Server.Answers["/Software/Lintavo/version.txt"] = {200, "", "", true};  // never answers
+  std::string Outcome;
+  QThread* Worker = QThread::create([&] {
+    try {
+      DownloadFile(Folder() + "version.txt", AppTempDir + "version.txt");
+      Outcome = "downloaded";
+    } catch (const EDownloadError& Error) {
+      Outcome = Error.what();
+    }
+  });
+  Worker->start();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Server.Requests.empty(); }));
+  Worker->quit();
+  ASSERT_TRUE(QTest::qWaitFor([Worker] { return Worker->isFinished(); }));
+  delete Worker;
+  EXPECT_EQ(Outcome, "The download was ended before the server's answer was complete");
+}
+
 TEST_F(WebUpdateTest, NoServerAtAll) {
   QTcpServer Closed;
   ASSERT_TRUE(Closed.listen(QHostAddress::LocalHost, 0));
