@@ -49,6 +49,12 @@ QPoint CentredPosition(QWidget* Form, QSize Size) {
     return Form->pos();
   return {Area.x() + (Area.width() - Size.width()) / 2, Area.y() + (Area.height() - Size.height()) / 2};
 }
+// A stored size no larger than the screens together: a damaged or hand-edited one would
+// otherwise make the window, and every picture drawn to its size, gigabytes large.
+QSize SizeWithinScreens(const QWidget* Form, QSize Size) {
+  if (const QScreen* Screen = Form->screen()) Size = Size.boundedTo(Screen->availableVirtualGeometry().size());
+  return Size;
+}
 }  // namespace
 
 void RWFormPos(TDIniFile& Ini, QWidget* Form, bool Save) {
@@ -75,7 +81,7 @@ void RWFormPos(TDIniFile& Ini, QWidget* Form, bool Save) {
     Ini.RWNum(Section, "Left", Left, Save);
     Ini.RWNum(Section, "Top", Top, Save);
     if (!Save) {
-      Form->resize(Width, Height);
+      Form->resize(SizeWithinScreens(Form, {Width, Height}));
       Form->move(Left, Top);
     }
   }

@@ -128,6 +128,19 @@ TEST_F(RWControlsTest, WindowBoundsAndStateRoundTrip) {
   EXPECT_EQ(Stored("fMain", "Left"), "-");
 }
 
+// A damaged or hand-edited size must not make a window (and the picture behind it) gigabytes large.
+TEST_F(RWControlsTest, StoredSizeBeyondTheScreensIsHeldToThem) {
+  QWidget Form;
+  Form.setObjectName("fProbe");
+  Ini.WriteString("fProbe", "Width", "99999999999");
+  Ini.WriteString("fProbe", "Height", "2000000");
+  RWFormPos(Ini, &Form, false);
+  const QSize Desktop = Form.screen()->availableVirtualGeometry().size();
+  EXPECT_EQ(Form.size(), Desktop);
+  RWFormPos(Ini, &Form, true);
+  EXPECT_EQ(Stored("fProbe", "Width"), std::to_string(Desktop.width()));
+}
+
 TEST_F(RWControlsTest, WindowWithoutStoredPlaceIsCentredAndAFixedOneKeepsItsSize) {
   QWidget Form;
   Form.setObjectName("fAbout");
