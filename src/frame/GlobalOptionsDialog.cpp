@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -22,12 +23,37 @@ std::vector<TOptionRow>& AddedRows() {
 }
 
 // The program's own windows: forms and dialogs, not menus, tips or the splash.
+bool IsProgramWindow(const QWidget* Window) {
+  return Window->windowType() == Qt::Window || Window->windowType() == Qt::Dialog;
+}
+
 QList<QWidget*> ProgramWindows() {
   QList<QWidget*> Windows;
   for (QWidget* Window : QApplication::topLevelWidgets())
-    if (Window->windowType() == Qt::Window || Window->windowType() == Qt::Dialog) Windows << Window;
+    if (IsProgramWindow(Window)) Windows << Window;
   return Windows;
 }
+
+void ColorWindow(QWidget* Window) {
+  QPalette Face = Window->palette();
+  Face.setColor(QPalette::Window, ColorFromValue(GlobalOptions[goWindowBackgroundColor].Num));
+  Window->setPalette(Face);
+}
+
+// Windows made later (the viewer, a dialog) take the colour too, when they are first shown.
+class TColorForNewWindows final : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    if (Event->type() == QEvent::Show && Object->isWidgetType()) {
+      auto* Window = static_cast<QWidget*>(Object);
+      if (Window->isWindow() && IsProgramWindow(Window)) ColorWindow(Window);
+    }
+    return false;
+  }
+};
 
 void ShowColor(QPushButton* Button, int32_t Value) {
   const QColor Color = ColorFromValue(Value);
@@ -63,12 +89,12 @@ QColor ColorFromValue(int32_t Value) {
 int32_t ValueFromColor(const QColor& Color) { return Color.red() | Color.green() << 8 | Color.blue() << 16; }
 
 void ApplyWindowBackgroundColor() {
-  const QColor Color = ColorFromValue(GlobalOptions[goWindowBackgroundColor].Num);
-  for (QWidget* Window : ProgramWindows()) {
-    QPalette Face = Window->palette();
-    Face.setColor(QPalette::Window, Color);
-    Window->setPalette(Face);
+  static QPointer<TColorForNewWindows> ForNewWindows;  // owned by the application
+  if (!ForNewWindows) {
+    ForNewWindows = new TColorForNewWindows(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(ForNewWindows);
   }
+  for (QWidget* Window : ProgramWindows()) ColorWindow(Window);
 }
 
 void ChangeGlobalOption(TGlobalOption Option, int32_t Value) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -118,5 +119,8 @@ TEST_F(GlobalOptionsDialogTest, AColourReachesEveryWindowOfTheProgram) {
   ChangeGlobalOption(goWindowBackgroundColor, 0x00336699);  // blue 0x33, green 0x66, red 0x99
   EXPECT_EQ(Window.palette().color(QPalette::Window), QColor(0x99, 0x66, 0x33));
   EXPECT_EQ(Other.palette().color(QPalette::Window), QColor(0x99, 0x66, 0x33));
+  QDialog Later;  // a window made after the change: the viewer, a dialog
+  Later.show();
+  EXPECT_EQ(Later.palette().color(QPalette::Window), QColor(0x99, 0x66, 0x33));
 }
 }  // namespace
