@@ -74,7 +74,10 @@ bool TInstanceGuard::Claim(const std::vector<std::string>& Arguments) {
     ReportIOError(FLockName, errno);
     return true;  // no guard is better than no program
   }
-  if (flock(FLockHandle, LOCK_EX | LOCK_NB) == 0) return Listen();
+  if (flock(FLockHandle, LOCK_EX | LOCK_NB) == 0) {
+    Listen();
+    return true;
+  }
   // Another instance holds the lock; it may still be on its way to listening, or be ending (it
   // no longer listens then, and this start becomes the first once its lock is dropped).
   QElapsedTimer Waited;
@@ -85,7 +88,10 @@ bool TInstanceGuard::Claim(const std::vector<std::string>& Arguments) {
     Socket.connectToServer(QString::fromStdString(FSocketName), QIODevice::WriteOnly);
     Connected = Socket.waitForConnected(500);
     if (Connected) break;
-    if (flock(FLockHandle, LOCK_EX | LOCK_NB) == 0) return Listen();
+    if (flock(FLockHandle, LOCK_EX | LOCK_NB) == 0) {
+      Listen();
+      return true;
+    }
     if (Waited.hasExpired(ConnectTimeLimitMs)) break;
     QThread::msleep(50);
   }
@@ -104,7 +110,7 @@ bool TInstanceGuard::Claim(const std::vector<std::string>& Arguments) {
   return false;
 }
 
-bool TInstanceGuard::Listen() {
+void TInstanceGuard::Listen() {
   // A socket file left by a crashed instance is replaced.
   FServer = std::make_unique<QLocalServer>();
   FServer->setSocketOptions(QLocalServer::UserAccessOption);
@@ -112,7 +118,6 @@ bool TInstanceGuard::Listen() {
   if (!FServer->listen(QString::fromStdString(FSocketName)))
     ReportError("Can not listen for later starts on %1: %2", {FSocketName, FServer->errorString().toStdString()});
   QObject::connect(FServer.get(), &QLocalServer::newConnection, [this] { Accept(); });
-  return true;
 }
 
 void TInstanceGuard::StopListening() {

@@ -37,7 +37,7 @@ public:
   void StopListening();
 
 private:
-  bool Listen();
+  void Listen();
   void Accept();
   void Receive(QLocalSocket* Peer);
 
