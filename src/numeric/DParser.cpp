@@ -297,7 +297,7 @@ long double TDParser::ReadDigits(int Base, bool Signed) {
     int Digit;
     if (c >= u'0' && c <= u'9') {
       Digit = c - u'0';
-    } else if (c == u':') {
+    } else if (c == u':' && FoldColons) {
       Whole = (Whole + Group) * 60;
       Group = 0;
       ++BufRI;
@@ -516,8 +516,9 @@ long double TDParser::InRange(long double Value, long double MinVal, long double
 }
 
 uint32_t TDParser::ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal) {
-  // Values separated by ":", the last one in seconds; the number reader already folds "1:30"
-  // into 90 seconds, so further values are rare.
+  // Values separated by ":", the last one in seconds, then minutes, hours and days. Each part is
+  // a number of its own: folded by sixties, "1:00:00:00" would be 60 hours rather than a day.
+  FoldColons = false;
   constexpr size_t MaxValues = 32;
   long double Values[MaxValues];
   size_t Count = 0;

@@ -77,6 +77,9 @@ public:
   std::u16string GlobalMarkS0 = u"{", GlobalMarkF0 = u"}";
   std::u16string GlobalMarkS1 = u"(*", GlobalMarkF1 = u"*)";
   bool FloatNumber = true;
+  // A ":" inside a number folds what precedes it into sixtieths ("1:30" is 90). Off, it ends the
+  // number: durations read each part of "d:h:m:s" by its own weight.
+  bool FoldColons = true;
   char16_t DecimalSep = u'.';
   char16_t ThousandSep = u',';
 
