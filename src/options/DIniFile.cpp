@@ -5,6 +5,7 @@
 #include "frame/File.h"
 #include "frame/Files.h"
 #include "frame/LogEntry.h"
+#include "frame/Msg.h"
 #include "numeric/DParser.h"
 #include "numeric/InputFormat.h"
 #include "numeric/Utf.h"
@@ -249,9 +250,32 @@ void TDIniFile::WriteNum(const std::string& Section, const std::string& Key, lon
   WriteString(Section, Key, IniNumberText(Value));
 }
 
+namespace {
+// The date readers' report about a stored value, told with the place it came from: an invalid
+// date at start must say which file and key hold it.
+class TStoredValueReport final : public TLogger {
+public:
+  TStoredValueReport(const std::string& FileName, const std::string& Section, const std::string& Key)
+      : FWhere(" in '" + FileName + "', section '" + Section + "', key '" + Key + "'.") {}
+  void Add(const std::string& Line, TMessageLevel) override {
+    const bool Stop = !Line.empty() && Line.back() == '.';
+    // No parameters: the stored text must not be taken for placeholders.
+    ReportError(Line.substr(0, Line.size() - (Stop ? 1 : 0)) + FWhere);
+  }
+  void Add(double, const std::string& Line, TMessageLevel Level) override { Add(Line, Level); }
+  TMessageLevel LoggingLevel() const override { return mlConfirmation; }
+  void SetLoggingLevel(TMessageLevel) override {}
+
+private:
+  std::string FWhere;
+};
+}  // namespace
+
 double TDIniFile::ReadDate(const std::string& Section, const std::string& Name, double Default) {
   std::string Text;
-  return StoredText(Section, Name, Text) ? DateFromText(Text, ifIO) : Default;
+  if (!StoredText(Section, Name, Text)) return Default;
+  TStoredValueReport Report(FFileName, Section, Name);
+  return DateFromText(Text, ifIO, &Report);
 }
 
 void TDIniFile::WriteDate(const std::string& Section, const std::string& Name, double Value) {
@@ -271,7 +295,8 @@ double TDIniFile::ReadDateTime(const std::string& Section, const std::string& Na
   std::string Text;
   if (!FindValue(Section, Name, Text)) return 0;
   if (Text.empty()) return Default;
-  return DateTimeFromText(Text, ifIO);
+  TStoredValueReport Report(FFileName, Section, Name);
+  return DateTimeFromText(Text, ifIO, &Report);
 }
 
 void TDIniFile::WriteDateTime(const std::string& Section, const std::string& Name, double Value) {

@@ -241,11 +241,16 @@ TEST_F(DIniFileTest, DatesAndTimesHaveFixedForms) {
   EXPECT_EQ(File.ReadDateTime("T", "dtzero", 7), 7) << "one stored empty reads as the default";
 }
 
-TEST_F(DIniFileTest, ImpossibleDateIsReportedAndReadsAsZero) {
-  TDIniFile& File = Given("[T]\r\nd=2010-02-30\r\n");
+// The report names the file, the section and the key that hold the date, also for a date-time.
+TEST_F(DIniFileTest, ImpossibleDateIsReportedWithItsPlaceAndReadsAsZero) {
+  TDIniFile& File = Given("[T]\r\nd=2010-02-30\r\n[Options]\r\nLastUpdate=2026-02-30 12:00:00\r\nodd=%1-02-30\r\n");
   EXPECT_EQ(File.ReadDate("T", "d", 5), 0);
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0], "Invalid date '2010-02-30'.");
+  EXPECT_EQ(File.ReadDateTime("Options", "LastUpdate", 5), 0.5);
+  EXPECT_EQ(File.ReadDate("Options", "odd", 5), 0);
+  const std::string In = " in '" + File.FileName() + "', section ";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid date '2010-02-30'" + In + "'T', key 'd'.",
+                                                  "Invalid date '2026-02-30'" + In + "'Options', key 'LastUpdate'.",
+                                                  "Invalid date '%1-02-30'" + In + "'Options', key 'odd'."}));
 }
 
 }  // namespace
