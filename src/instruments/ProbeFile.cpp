@@ -112,9 +112,13 @@ bool SaveProbeFile(const std::string& FileName) {
   if (Form == pfValueChangeDump) return SaveProbeVcd(FileName);
   TFile File;
   if (!File.Open(FileName, fmRewrite, FileFlagSequentialScan)) return false;
-  const double Day = std::floor(ProbeStartTime);
-  const std::string Values[] = {"", FormatDateText(0, ProbeStartTime), FormatTimeText(0, 0, ProbeStartTime - Day),
-                                std::to_string(ProbeRecordCount), "", "", ""};
+  // Date and time from one rounding: a start in the last half millisecond of a day belongs to the
+  // next day's 00:00:00, not to its own day's 24:00:00.
+  const std::string Start = FormatDateTimeText(0, 0, ProbeStartTime);
+  const size_t Blank = Start.find(' ');
+  const std::string Date = Start.substr(0, Blank);
+  const std::string Time = Blank == std::string::npos ? FormatTimeText(0, 0, 0) : Start.substr(Blank + 1);
+  const std::string Values[] = {"", Date, Time, std::to_string(ProbeRecordCount), "", "", ""};
   for (size_t i = 0; i < std::size(HeadLines); ++i) File.Writeln(HeadLines[i] + Values[i]);
   if (Form == pfText)
     WriteTextRecords(File);

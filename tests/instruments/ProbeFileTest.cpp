@@ -110,6 +110,14 @@ TEST_F(ProbeFileTest, TheHeaderGivesTheStartOfTheCapture) {
   ProbeStartTime = EncodeDate(2011, 1, 17) + (9 * 3600 + 5 * 60 + 3) / 86400.0;
   ASSERT_TRUE(SaveProbeFile(Root + "dated.dat"));
   EXPECT_EQ(Read(Root + "dated.dat"), Head(0, "2011-01-17", "09:05:03"));
+  // The last half millisecond of a day rounds into the next one, date and time together; the
+  // millisecond before it stays on its own day.
+  ProbeStartTime = EncodeDate(2011, 1, 17) + 86399999.7 / 86400000;
+  ASSERT_TRUE(SaveProbeFile(Root + "midnight.dat"));
+  EXPECT_EQ(Read(Root + "midnight.dat"), Head(0, "2011-01-18", "00:00:00"));
+  ProbeStartTime = EncodeDate(2011, 1, 17) + 86399999.0 / 86400000;
+  ASSERT_TRUE(SaveProbeFile(Root + "late.dat"));
+  EXPECT_EQ(Read(Root + "late.dat"), Head(0, "2011-01-17", "23:59:59"));
 }
 
 TEST_F(ProbeFileTest, CountsBeyondTheFileAreBoundedByIt) {
