@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "frame/ErrorCode.h"
@@ -39,6 +40,14 @@ bool IsPrivateDir(const std::string& Dir) {
 // name that is not private and ours (another user may create names in a shared /tmp) is never
 // used; a fresh folder of an unpredictable name takes its place.
 std::string MakeAppTempDir() {
+  // A TMPDIR that names no folder (a typing error, a removed mount) would leave the program
+  // without a place for its copies for the whole run: /tmp/ takes its place, checked alike.
+  if (!DirectoryExists(TempDir)) {
+    const std::string Note = "The temporary folder " + TempDir + " does not exist; using /tmp/.";
+    std::fprintf(stderr, "%s: %s\n", ProjectInfo(piInternalName).c_str(), Note.c_str());
+    MainLogAdd(Note, mlWarning);
+    TempDir = "/tmp/";
+  }
   const std::string Fixed = TempDir + "_" + ProjectInfo(piInternalName) + "-" + std::to_string(geteuid());
   if (mkdir(Fixed.c_str(), 0700) != 0 && errno != EEXIST) ReportIOError(Fixed, errno);
   if (IsPrivateDir(Fixed)) return Fixed + "/";

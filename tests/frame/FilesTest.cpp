@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "frame/File.h"
 #include "frame/ProjectInfo.h"
 #include "FileFixture.h"
 #include "numeric/OutputFormat.h"
@@ -53,6 +54,22 @@ TEST_F(PathsTest, TheTemporaryFolderIsPrivate) {
   EXPECT_TRUE(S_ISDIR(Info.st_mode));
   EXPECT_EQ(Info.st_mode & 0777, 0700u);
   EXPECT_NE(Messages().back().find("is not private"), std::string::npos);
+}
+
+// A TMPDIR that does not exist gives way to /tmp/, with the same checks and without a question.
+TEST_F(PathsTest, AMissingTemporaryFolderGivesWayToTmp) {
+  ComputePaths(Root + "bin/lintavo", Root, {{"HOME", Root + "home"}, {"TMPDIR", Root + "gone"}});
+  EXPECT_EQ(TempDir, "/tmp/");
+  EXPECT_EQ(AppTempDir.find("/tmp/_Lintavo-" + std::to_string(geteuid())), 0u);
+  struct stat Info;
+  ASSERT_EQ(lstat(AppTempDir.c_str(), &Info), 0);
+  EXPECT_TRUE(S_ISDIR(Info.st_mode));
+  EXPECT_EQ(Info.st_uid, geteuid());
+  EXPECT_EQ(Info.st_mode & 077, 0u);
+  EXPECT_FALSE(std::filesystem::exists(Root + "gone"));
+  EXPECT_TRUE(WriteStringToFile(Root + "saved.txt", u"saved", false, fcUTF8));  // through a copy there
+  EXPECT_EQ(Read(Root + "saved.txt"), "\xEF\xBB\xBFsaved");
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
 TEST_F(PathsTest, StoredNamesExpandAndShortenBack) {
