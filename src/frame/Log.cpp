@@ -20,7 +20,9 @@ std::string FormatLogLine(double LogTime, const std::string& Line, TMessageLevel
   // Whole milliseconds first, so that 23:59:59.9996 is the next day's 00:00:00.000 rather than
   // its own day's 24:00:00.000.
   const double Time = std::round(LogTime * MsPerDay) / MsPerDay;
-  return FormatDateTimeText(3, 0, Time) + "\t" + MessageLevelNames(Level)[0] + "\t" + EscapeText(Line, true) + "\r\n";
+  // Valid UTF-8 only: a file name may hold bytes of another encoding.
+  return FormatDateTimeText(3, 0, Time) + "\t" + MessageLevelNames(Level)[0] + "\t" +
+         EscapeInvalidUtf8(EscapeText(Line, true)) + "\r\n";
 }
 
 TLog::TLog(const std::string& FileName, TMessageLevel LogLevel, bool DirectWrite)

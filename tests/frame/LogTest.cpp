@@ -73,6 +73,10 @@ TEST_F(LogTest, EventLinesHaveTimeLevelLetterAndTheMessageOnOneLine) {
             "2011-01-17 22:02:04.123\tI\tStarted Version 1.0.47.34\r\n");
   EXPECT_EQ(FormatLogLine(Time, "two\r\nlines in C:\\tmp\\x\tand caf\xC3\xA9", mlWarning),
             "2011-01-17 22:02:04.123\tW\ttwo\\r\\nlines in C:\\\\tmp\\\\x\\tand caf\xC3\xA9\r\n");
+  // Valid UTF-8 only: bytes of another encoding (a folder name) become hexadecimal escapes, and
+  // the characters that break lines elsewhere are escaped like line breaks.
+  EXPECT_EQ(FormatLogLine(Time, "/home/caf\xE9/x\xC2\x85y\xC2\x9B[2J\xE2\x80\xA8z", mlError),
+            "2011-01-17 22:02:04.123\tE\t/home/caf\\xE9/x\\205y\\233[2J\\u2028z\r\n");
   const std::pair<TMessageLevel, char> Letters[] = {{mlConfirmation, 'C'}, {mlDebug, 'D'}, {mlInformation, 'I'},
                                                     {mlWarning, 'W'}, {mlError, 'E'}, {mlFatalError, 'F'}, {mlNone, 'N'}};
   for (const auto& [Level, Letter] : Letters) EXPECT_EQ(FormatLogLine(Time, "", Level).substr(24, 1), std::string(1, Letter));
