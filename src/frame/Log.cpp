@@ -1,6 +1,7 @@
 #include "frame/Log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,28 @@ int64_t SizeOf(int Handle) {
   struct stat Info;
   return fstat(Handle, &Info) == 0 ? int64_t(Info.st_size) : -1;
 }
+
+// An exclusive lock of the log file for the moment of its first write, so that two runs that
+// create it at once write its header once. A run that holds it longer (one stopped meanwhile)
+// is not waited for beyond a second.
+class TBriefLock {
+public:
+  explicit TBriefLock(int Handle) : FHandle(Handle) {
+    for (int Attempt = 0; Attempt < 1000 && !FLocked; ++Attempt) {
+      FLocked = flock(FHandle, LOCK_EX | LOCK_NB) == 0;
+      if (!FLocked) usleep(1000);
+    }
+  }
+  ~TBriefLock() {
+    if (FLocked) flock(FHandle, LOCK_UN);
+  }
+  TBriefLock(const TBriefLock&) = delete;
+  TBriefLock& operator=(const TBriefLock&) = delete;
+
+private:
+  int FHandle;
+  bool FLocked = false;
+};
 }  // namespace
 
 // A name that cannot be opened gives way to the next, without a question: Lintavo.log,
@@ -112,6 +135,7 @@ void TLog::RotateWhenTooLarge() {
 }
 
 void TLog::WriteHeaderOnce() {
+  const TBriefLock Lock(FHandle);
   const int64_t Size = SizeOf(FHandle);
   const std::string Mark = "\xEF\xBB\xBF";
   std::string Begun(Mark.size(), '\0');

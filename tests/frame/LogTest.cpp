@@ -261,6 +261,35 @@ TEST_F(LogTest, ALogThatCannotGrowIsToldOnceAndKeepsWholeLines) {
   EXPECT_TRUE(Matches(Text.substr(1000), Started + "(" + Stamp + "\tI\ta line of some length to fill the disk, number \\d+\r\n)+"));
 }
 
+// Two starts that create a new log at the same moment write its header once.
+TEST_F(LogTest, TwoProcessesCreatingALogWriteOneHeader) {
+  int Doubled = 0;
+  for (int Round = 0; Round < 60; ++Round) {
+    std::filesystem::remove(MainLogFileName);
+    int Gate[2];
+    ASSERT_EQ(pipe(Gate), 0);
+    pid_t Children[2];
+    for (pid_t& Child : Children) {
+      Child = fork();
+      if (Child == 0) {
+        close(Gate[1]);
+        char Byte;
+        [[maybe_unused]] const ssize_t Got = read(Gate[0], &Byte, 1);  // both start when the gate opens
+        { TLog Log(MainLogFileName, mlInformation, true); }
+        _exit(0);
+      }
+    }
+    close(Gate[0]);
+    close(Gate[1]);
+    for (pid_t Child : Children) waitpid(Child, nullptr, 0);
+    const std::string Text = Read(MainLogFileName);
+    EXPECT_EQ(Text.find(Mark + Header), 0u) << Round;
+    if (Text.find(Header, 1) != Text.rfind(Header) || Text.find(Mark, 1) != std::string::npos) ++Doubled;
+    EXPECT_TRUE(Matches(Text, Mark + Header + "(" + Started + "|" + Finished + "){4}")) << Text;
+  }
+  EXPECT_EQ(Doubled, 0);
+}
+
 TEST_F(LogTest, FileWorkIsLoggedAtDebugLevelButNotTheLogsOwnWrites) {
   std::unique_ptr<TLog> Log = InitMainLog();
   Log->SetLoggingLevel(mlDebug);
