@@ -1,7 +1,9 @@
 #include "frame/Log.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -259,6 +261,34 @@ TEST_F(LogTest, ALogThatCannotGrowIsToldOnceAndKeepsWholeLines) {
   EXPECT_LE(Text.size(), 1500u);
   EXPECT_GT(Text.size(), 1100u);
   EXPECT_TRUE(Matches(Text.substr(1000), Started + "(" + Stamp + "\tI\ta line of some length to fill the disk, number \\d+\r\n)+"));
+}
+
+// The same on a real full disk: a small file system of its own in a mount namespace of the child,
+// where one can be mounted.
+TEST_F(LogTest, ALogOnAFullDiskIsToldOnceAndKeepsWholeLines) {
+  constexpr int NoMount = 77;
+  const int Code = InChild(
+      [&] {
+        const std::string Dir = ExtractFilePath(MainLogFileName);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", Dir.c_str(), "tmpfs", 0, "size=16k") != 0)
+          return NoMount;
+        Put(Dir + "filler", std::string(12288, 'f'));  // one page of four is left
+        {
+          TLog Log(MainLogFileName, mlInformation, true);
+          for (int i = 0; i < 100; ++i) Log.Add("a line of some length to fill the disk, number " + std::to_string(i), mlInformation);
+          if (Log.Writing()) return 11;
+        }
+        if (MessageHistory.size() != 1) return 20 + int(std::min<size_t>(MessageHistory.size(), 99));
+        const std::string Text = Read(MainLogFileName);
+        if (Text.size() < 2000) return 12;
+        if (!Matches(Text, Mark + Header + Started + "(" + Stamp + "\tI\ta line of some length to fill the disk, number \\d+\r\n)+"))
+          return 13;  // a cut line would end it otherwise
+        return 0;
+      },
+      "/dev/null");
+  if (Code == NoMount) GTEST_SKIP() << "no file system can be mounted here (no privilege for a mount namespace)";
+  EXPECT_EQ(Code, 0);
 }
 
 // Two starts that create a new log at the same moment write its header once.
