@@ -124,6 +124,10 @@ void InitPaths() {
   }
   if (Length <= 0) ReportWarning("Cannot find the program file (%1)", {ErrorCodeToText(errno)});
   ComputePaths(Exe, Current, Environment);
+  // Qt and the programs started from here read TMPDIR themselves: after a fallback they use the
+  // same folder (Qt would otherwise make its runtime folder in the file system's root).
+  const std::string Given = EnvironmentValue("TMPDIR");
+  if (!Given.empty() && WithSlash(Given) != TempDir) setenv("TMPDIR", TempDir.substr(0, TempDir.size() - 1).c_str(), 1);
 }
 
 std::string ExpandEnvironmentNames(const std::string& Text) {

@@ -138,10 +138,15 @@ void TLog::WriteHeaderOnce() {
   const TBriefLock Lock(FHandle);
   const int64_t Size = SizeOf(FHandle);
   const std::string Mark = "\xEF\xBB\xBF";
-  std::string Begun(Mark.size(), '\0');
-  // A file that holds only the byte-order mark has no header yet either.
-  const bool OnlyMark = Size == int64_t(Mark.size()) && pread(FHandle, Begun.data(), Begun.size(), 0) == ssize_t(Mark.size()) &&
-                        Begun == Mark;
+  // A file that holds only the byte-order mark has no header yet either. The log is open for
+  // writing only: the mark is read through a handle of its own.
+  bool OnlyMark = false;
+  if (Size == int64_t(Mark.size())) {
+    std::string Begun(Mark.size(), '\0');
+    const int Reading = open(FFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    OnlyMark = Reading >= 0 && pread(Reading, Begun.data(), Begun.size(), 0) == ssize_t(Mark.size()) && Begun == Mark;
+    if (Reading >= 0) close(Reading);
+  }
   if (Size == 0 || OnlyMark) Append((OnlyMark ? "" : Mark) + LogHeader + "\r\n");
 }
 

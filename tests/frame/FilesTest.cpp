@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -70,6 +72,24 @@ TEST_F(PathsTest, AMissingTemporaryFolderGivesWayToTmp) {
   EXPECT_TRUE(WriteStringToFile(Root + "saved.txt", u"saved", false, fcUTF8));  // through a copy there
   EXPECT_EQ(Read(Root + "saved.txt"), "\xEF\xBB\xBFsaved");
   EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// Qt and the programs started from here read TMPDIR themselves: after the fallback they use
+// /tmp/ too (Qt would otherwise make its runtime folder in the file system's root).
+TEST_F(PathsTest, TheProgramsEnvironmentFollowsTheTemporaryFolder) {
+  const pid_t Child = fork();
+  if (Child == 0) {
+    setenv("HOME", (Root + "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (Root + "home/.config").c_str(), 1);
+    setenv("TMPDIR", (Root + "gone").c_str(), 1);
+    ExeFileName.clear();  // the paths are computed anew, from this process's environment
+    InitPaths();
+    _exit(TempDir == "/tmp/" && std::string(getenv("TMPDIR")) == "/tmp" ? 0 : 1);
+  }
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  EXPECT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
 }
 
 TEST_F(PathsTest, StoredNamesExpandAndShortenBack) {

@@ -91,6 +91,14 @@ TEST_F(LogTest, AFirstRunCreatesTheFolderAndStartsWithMarkHeaderAndStartLine) {
                                                  Started + Finished));
 }
 
+// A log that holds only the byte-order mark (a run that could write nothing more) gets the
+// header after it, not a second mark.
+TEST_F(LogTest, ALogOfOnlyTheMarkGetsItsHeader) {
+  Put(MainLogFileName, Mark);
+  { TLog Log(MainLogFileName, mlInformation, true); }
+  EXPECT_TRUE(Matches(Read(MainLogFileName), Mark + Header + Started + Finished));
+}
+
 TEST_F(LogTest, EventLinesHaveTimeLevelLetterAndTheMessageOnOneLine) {
   const double Time = EncodeDate(2011, 1, 17) + (22 * 3600 + 2 * 60 + 4.123) / 86400;
   EXPECT_EQ(FormatLogLine(Time, "Started Version 1.0.47.34", mlInformation),
