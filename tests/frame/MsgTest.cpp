@@ -150,3 +150,18 @@ TEST_F(MsgTest, ButtonsAreOfferedInIndexOrder) {
   EXPECT_EQ(Offered, (TStrings{"&Yes", "&No", "Cancel"}));
 }
 }  // namespace
+
+namespace {
+TEST_F(MsgTest, MessagesMadeBeforeADialogCouldShowThemAreShownLater) {
+  SetMessagePresenter(nullptr);
+  ReportWarning("Early");
+  ReportWarning("Early too");
+  SetMessagePresenter(&Presenter);
+  std::vector<std::string> Shown;
+  Presenter.Answer = [&Shown](size_t Item) { Shown.push_back(MessageHistory[Item].Text); };
+  ShowUnshownMessages();
+  EXPECT_EQ(Shown, std::vector<std::string>{"Early"});  // from the first on; the dialog pages to the rest
+  ShowUnshownMessages();
+  EXPECT_EQ(Shown.size(), 1u);  // once
+}
+}  // namespace
