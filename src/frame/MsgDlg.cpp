@@ -488,8 +488,9 @@ void TfMsgDlg::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TfMsgDlg::mousePressEvent(QMouseEvent* Event) {
-  // A click on the background keeps this message open.
-  if (FActItem < MessageHistory.size()) {
+  // A click on the background keeps this message open; a click on a control (a label, the icon,
+  // the frame of the left panel) that reaches the dialog is not one.
+  if (FActItem < MessageHistory.size() && !childAt(Event->position().toPoint())) {
     MessageHistory[FActItem].TimeLeft = 0;
     Timer1Timer();
   }

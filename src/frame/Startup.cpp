@@ -87,6 +87,8 @@ bool InitApplication(bool Minimal) {
   OwnedMainIni = InitMainIni();
   // Registering loads the legacy keys, the statistics, the global options and "LastUpdate".
   MainIni->RegisterRW(CommonSettingsHandler());
+  // Every window from now on takes the stored colour, the messages of the start-up too.
+  ApplyWindowBackgroundColor();
   // What the folders said before a dialog could be shown.
   if (!Minimal) ShowUnshownMessages();
   SystemOptionChanged.Set(ChangeSystemOption);

@@ -120,6 +120,21 @@ TEST_F(MsgDlgTest, MouseActivityRestartsAndABackgroundClickStopsTheCountdown) {
   ReportWarning("Look");
 }
 
+TEST_F(MsgDlgTest, OnlyAClickOnTheBackgroundSwitchesTheClosingOff) {
+  OnShow([](TfMsgDlg& Dialog) {
+    for (QWidget* Control : std::initializer_list<QWidget*>{Dialog.LabelCreated, Dialog.PanelCreated, Dialog.LabelMessage,
+                                                             Dialog.Image, Dialog.LabelX, Dialog.Bevel1}) {
+      QTest::mouseClick(Control, Qt::LeftButton, {}, QPoint(2, 2));
+      EXPECT_EQ(MessageHistory[Dialog.ActItem()].TimeLeft, MessageTimeLeft) << Control->objectName().toStdString();
+    }
+    EXPECT_TRUE(Dialog.Timer1->isActive());
+    QTest::mouseClick(&Dialog, Qt::LeftButton, {}, QPoint(Dialog.width() - 2, 4));
+    EXPECT_EQ(MessageHistory[Dialog.ActItem()].TimeLeft, 0);
+    Dialog.close();
+  });
+  ReportWarning("Look");
+}
+
 TEST_F(MsgDlgTest, PagingStaysInsideTheHistoryAndTheIndexFieldIsChecked) {
   AddRecords(3);
   OnShow([this](TfMsgDlg& Dialog) {
