@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-image-formats-plugins
   libx11-dev libxi-dev libxtst-dev xvfb
   libgtest-dev libgmock-dev
+  libcanberra-dev sound-theme-freedesktop
   fonts-liberation2 fontconfig
   locales
   sigrok-cli

@@ -4,6 +4,7 @@
 
 #include "frame/ErrorCode.h"
 #include "frame/LogEntry.h"
+#include "frame/MessageSounds.h"
 #include "numeric/OutputFormat.h"
 
 std::vector<TIgnore> MessageHistory;
@@ -119,6 +120,7 @@ int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retr
     Presenter->Queued();
     return -1;
   }
+  PlayMessageSound(Level);
   return ShowAndAnswer(MessageHistory.size() - 1);
 }
 
