@@ -146,6 +146,20 @@ TEST_F(InstanceGuardTest, AStartWhileTheRunningInstanceEndsBecomesTheFirst) {
   EXPECT_EQ(stat(Later->SocketName().c_str(), &Info), 0);  // it listens for the starts after it
 }
 
+TEST_F(InstanceGuardTest, AHandoverStillUnansweredWhenTheEndBeginsIsNotLost) {
+  auto First = Guard();
+  ASSERT_TRUE(First->Claim({"/opt/lintavo"}));
+  // The later start connects and sends while this instance handles no more events: its message
+  // loop has ended. Then the end closes the socket and drops the lock.
+  auto Claimed = std::async(std::launch::async, [this] { return Guard()->Claim({"/opt/lintavo", "Log=Debug"}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  First->StopListening();
+  First.reset();
+  ASSERT_EQ(Claimed.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_TRUE(Claimed.get());  // it ran as the first
+  EXPECT_TRUE(HandedOver.empty());
+}
+
 TEST_F(InstanceGuardTest, AnIncompleteHandoverIsRefused) {
   const auto First = Guard();
   ASSERT_TRUE(First->Claim({"/opt/lintavo"}));
