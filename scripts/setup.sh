@@ -11,6 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-image-formats-plugins
   libx11-dev libxi-dev
+  libcanberra-dev sound-theme-freedesktop
   fonts-liberation2 fontconfig
   ccache
   xdg-user-dirs

@@ -55,6 +55,7 @@ target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric li
 # itself is a window of the frame library.
 add_library(lintavo_messages STATIC
   ${LINTAVO_SRC}/frame/Msg.cpp
+  ${LINTAVO_SRC}/frame/MessageSounds.cpp
   ${LINTAVO_SRC}/frame/TextEscape.cpp
 )
 target_include_directories(lintavo_messages PUBLIC ${LINTAVO_SRC})

@@ -67,6 +67,8 @@ TDialogButton MessageDialog(const std::string& Text, TMessageLevel Level, TDialo
 // chosen caption, or -1.
 int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retry, TMessageLevel Level,
                       const TStrings& Captions, uint16_t TimeLeft = MessageTimeLeft);
+// Shows the records made before a dialog could be shown (from the first of them on); once.
+void ShowUnshownMessages();
 // "View Messages...": the dialog on the newest record.
 void ShowMessageHistory();
 

@@ -14,6 +14,7 @@
 #include "frame/CommonSettings.h"
 #include "frame/GlobalOptions.h"
 #include "frame/GlobalOptionsDialog.h"
+#include "frame/MsgDlg.h"
 #include "frame/MultiIns.h"
 #include "frame/ProjectInfo.h"
 #include "frame/Shortcuts.h"
@@ -95,6 +96,24 @@ TEST_F(StartupTest, OnlyTheFirstRunOpensTheGlobalOptionsAndMakesTheMenuEntry) {
     EXPECT_EQ(GlobalOptions[goQuickLaunchIcon].Num, 0);
     FinishApplication(nullptr);
   }
+}
+
+TEST_F(StartupTest, AStoredWindowColourReachesTheMessagesOfTheStart) {
+  Put(MainIniFileName, "\xEF\xBB\xBF[Global Options]\r\nWindowBackgroundColor=3368601\r\n");
+  InstallMessageDialog();
+  QColor Shown;
+  SetMessageDialogRunner([&Shown](TfMsgDlg& Dialog) {
+    Dialog.show();
+    Shown = Dialog.palette().color(QPalette::Window);
+    Dialog.close();
+  });
+  SetProgramArguments({ExeFileName, "-Minimized"});
+  ASSERT_TRUE(InitApplication(false));
+  ReportWarning("Before the main window and its menu");
+  EXPECT_EQ(Shown, QColor(0x99, 0x66, 0x33));
+  FinishApplication(nullptr);
+  SetMessageDialogRunner(nullptr);
+  SetMessagePresenter(&Presenter);
 }
 
 TEST_F(StartupTest, AShortcutThatCanNotBeMadeIsNotShownAsMade) {

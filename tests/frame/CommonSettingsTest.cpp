@@ -11,6 +11,7 @@
 #include "FileFixture.h"
 #include "frame/File.h"
 #include "frame/GlobalOptions.h"
+#include "frame/MessageSounds.h"
 #include "frame/MenuPictureNames.h"
 #include "frame/ProjectInfo.h"
 #include "frame/RunStatistics.h"
@@ -96,6 +97,19 @@ TEST_F(CommonSettingsTest, LastUpdateIsReadAndWrittenAsADateTime) {
   LastUpdate = 0;
   RWCommonSettings(File, false);
   EXPECT_NEAR(LastUpdate, 46000.5, 1e-6);
+}
+
+TEST_F(CommonSettingsTest, TheMessageSoundsSwitchIsStored) {
+  TDIniFile& File = Given("");
+  RWCommonSettings(File, false);
+  EXPECT_TRUE(MessageSoundsOn);  // on until switched off
+  MessageSoundsOn = false;
+  RWCommonSettings(File, true);
+  EXPECT_EQ(File.ReadNum("Sounds", "MessageSounds", int32_t(7)), 0);
+  MessageSoundsOn = true;
+  RWCommonSettings(File, false);
+  EXPECT_FALSE(MessageSoundsOn);
+  MessageSoundsOn = true;
 }
 
 TEST_F(CommonSettingsTest, StatisticsCountStartsAndAddTheRunningTimeOnce) {
