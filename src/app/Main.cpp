@@ -241,7 +241,7 @@ void TfMain::ComboBoxDeviceDropDown() {
 // Without a device named, direct access is taken only where the kernel grants it; otherwise the
 // bench, with the reason in the log instead of a message before the window is even up.
 void TfMain::OpenStartDevice(const QString& Device) {
-  std::string Wanted = Device.toStdString();
+  std::string Wanted = MatchPortDeviceName(Device.toStdString());
   if (Wanted.empty()) {
     std::string Note;
     Wanted = DefaultPortDevice(Note);
@@ -291,7 +291,7 @@ void TfMain::ComboBoxComAddrChange() { SelectPort(ComboBoxComAddr->currentIndex(
 void TfMain::ComboBoxDeviceChange() { ChooseDevice(ComboBoxDevice->currentData().toString()); }
 
 void TfMain::ChooseDevice(const QString& Device) {
-  const std::string Id = Device.toStdString();
+  const std::string Id = MatchPortDeviceName(Device.toStdString());
   // A device that failed is opened anew when chosen again.
   if (SamePortDevice(ActivePortIo().DeviceId(), Id) && !ActivePortIo().Failed()) return KeepPortDeviceChoice(Id);
   std::string Error;
