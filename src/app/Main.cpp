@@ -380,7 +380,10 @@ void TfMain::ButtonViewClick() {
   if (!fProbe) {
     fProbe = new TfProbe(this);
     fProbe->OnRecordsChanged = [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); };
+  } else {
+    fProbe->Redraw();  // the picture shown when it was hidden may be of records since replaced
   }
+  if (fProbe->isMinimized()) fProbe->setWindowState(fProbe->windowState() & ~Qt::WindowMinimized);
   fProbe->show();
   fProbe->raise();
   fProbe->activateWindow();
@@ -392,11 +395,16 @@ void TfMain::ButtonProbeClick() {
     return;
   }
   ProbeRunning = true;
+  if (fProbe) fProbe->UpdateFileCommands();
   TMainLoopWindow Window(ButtonProbe, ButtonApplyToScreen,
                          [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); });
   QApplication::processEvents();
   const TProbeRun Run = RunProbeCapture(Window);
   ButtonProbe->SetDown(false);
+  if (fProbe) {
+    fProbe->UpdateFileCommands();
+    fProbe->Redraw();  // a shorter recording must not be looked at from beyond its end
+  }
   LabelF->SetCaption(QString::number(ProbeLoopRate(Run)));
   LabelStatCount->SetCaption(QString::number(ProbeRecordCount));  // also after a run without looks
   if (Run.StoreFull)
