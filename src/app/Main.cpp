@@ -241,7 +241,7 @@ void TfMain::ComboBoxDeviceDropDown() {
 // Without a device named, direct access is taken only where the kernel grants it; otherwise the
 // bench, with the reason in the log instead of a message before the window is even up.
 void TfMain::OpenStartDevice(const QString& Device) {
-  std::string Wanted = Device.toStdString();
+  std::string Wanted = MatchPortDeviceName(Device.toStdString());
   if (Wanted.empty()) {
     std::string Note;
     Wanted = DefaultPortDevice(Note);
@@ -291,7 +291,7 @@ void TfMain::ComboBoxComAddrChange() { SelectPort(ComboBoxComAddr->currentIndex(
 void TfMain::ComboBoxDeviceChange() { ChooseDevice(ComboBoxDevice->currentData().toString()); }
 
 void TfMain::ChooseDevice(const QString& Device) {
-  const std::string Id = Device.toStdString();
+  const std::string Id = MatchPortDeviceName(Device.toStdString());
   // A device that failed is opened anew when chosen again.
   if (SamePortDevice(ActivePortIo().DeviceId(), Id) && !ActivePortIo().Failed()) return KeepPortDeviceChoice(Id);
   std::string Error;
@@ -380,7 +380,10 @@ void TfMain::ButtonViewClick() {
   if (!fProbe) {
     fProbe = new TfProbe(this);
     fProbe->OnRecordsChanged = [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); };
+  } else {
+    fProbe->Redraw();  // the picture shown when it was hidden may be of records since replaced
   }
+  if (fProbe->isMinimized()) fProbe->setWindowState(fProbe->windowState() & ~Qt::WindowMinimized);
   fProbe->show();
   fProbe->raise();
   fProbe->activateWindow();
@@ -392,11 +395,16 @@ void TfMain::ButtonProbeClick() {
     return;
   }
   ProbeRunning = true;
+  if (fProbe) fProbe->UpdateFileCommands();
   TMainLoopWindow Window(ButtonProbe, ButtonApplyToScreen,
                          [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); });
   QApplication::processEvents();
   const TProbeRun Run = RunProbeCapture(Window);
   ButtonProbe->SetDown(false);
+  if (fProbe) {
+    fProbe->UpdateFileCommands();
+    fProbe->Redraw();  // a shorter recording must not be looked at from beyond its end
+  }
   LabelF->SetCaption(QString::number(ProbeLoopRate(Run)));
   LabelStatCount->SetCaption(QString::number(ProbeRecordCount));  // also after a run without looks
   if (Run.StoreFull)

@@ -116,7 +116,8 @@ void TfMain::ButtonRunIn8Click() {
   const int64_t Step = StepTicks(FieldValue(ComboBox3, 1, 1000, 1000000));
   TMainLoopWindow Looks(ButtonRunIn8, ButtonApplyToScreen, [] {});
   const TIn8Run Run = RunIn8(Step, Looks);
-  if (Run.Ticks > 0) EditIn8f->ShowText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
+  // A run stopped inside its first clock step measured no rate: an earlier run's must not stand.
+  EditIn8f->ShowText(Run.Ticks > 0 ? QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)) : "");
   for (const TIn8Record& Record : Run.Records)
     MemoI->appendPlainText(QString("%1: %2").arg(Record.Time).arg(Record.Value));
 }

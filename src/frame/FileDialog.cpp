@@ -1,5 +1,7 @@
 #include "frame/FileDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 
 #include "frame/Files.h"
@@ -43,6 +45,9 @@ bool ExecuteFileDialog(QFileDialog& Dialog, std::string& Name) {
   Dialog.setDirectory(QString::fromStdString(ExistingDirOf(ExtractFilePath(Full))));
   Dialog.selectFile(QString::fromStdString(ExtractFileName(Full)));
   const bool Confirmed = DialogRunner ? DialogRunner(Dialog) : Dialog.exec() == QDialog::Accepted;
+  // A name confirmed while its completion list was open leaves the list on screen otherwise.
+  for (QCompleter* Completer : Dialog.findChildren<QCompleter*>())
+    if (Completer->popup()) Completer->popup()->hide();
   if (!Confirmed || Dialog.selectedFiles().isEmpty()) return false;
   Name = ShortDir(Dialog.selectedFiles().first().toStdString());
   return true;

@@ -204,13 +204,17 @@ TEST_F(MeasurementTabsTest, In8AtOneHertzStopsInsideItsFrame) {
   ShowPage(pgIn8);
   Main->ComboBox3->setEditText("1");  // a frame of 16 s
   TVirtualEscapeKey Escape;
-  const int64_t Start = Clock.NowNs;
-  Escape.Hold(Start + 2500000000);
-  QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);
-  EXPECT_FALSE(In8Running);
-  EXPECT_LT(Clock.NowNs - Start, 2541000000);
-  EXPECT_TRUE(Main->MemoI->toPlainText().isEmpty());     // no whole byte was read
-  EXPECT_NEAR(Main->EditIn8f->text().toDouble(), 1, 0.5);  // 3 toggles in 2.5 s
+  const std::pair<int64_t, QString> Cases[] = {{2500000000, "1"},  // two whole steps in 2 s
+                                               {500000000, ""}};   // inside the first step: no rate
+  for (const auto& [StopAt, Rate] : Cases) {
+    const int64_t Start = Clock.NowNs;
+    Escape.Tap(Start + StopAt, Start + StopAt + 1000);
+    QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);
+    EXPECT_FALSE(In8Running);
+    EXPECT_LT(Clock.NowNs - Start, StopAt + 41000000);
+    EXPECT_TRUE(Main->MemoI->toPlainText().isEmpty());  // no whole byte was read
+    EXPECT_EQ(Main->EditIn8f->text(), Rate) << StopAt;
+  }
 }
 
 TEST_F(MeasurementTabsTest, RefusedFieldTextsSwitchNoLine) {

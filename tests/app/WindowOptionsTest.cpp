@@ -161,7 +161,7 @@ TEST_F(WindowOptionsTest, TheViewerKeepsItsZoomFileAndPlace) {
     QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
     EXPECT_EQ(ProbeZoom, Used) << Stored;
     Main->fProbe->ImagePFill();  // draws without failing
-    EXPECT_EQ(Main->fProbe->ImageP->UserArea().Right, TProbeLayout::ContentWidth(3, Used)) << Stored;
+    EXPECT_EQ(Main->fProbe->ImageP->UserArea().Right, TProbeLayout::ContentSteps(3, Used)) << Stored;
   }
   ClearProbeRecords();
 }

@@ -1,7 +1,9 @@
 #include "frame/FileDialog.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -19,6 +21,28 @@ TEST_F(FileDialogTest, FiltersBecomeQtNameFilters) {
   EXPECT_EQ(NameFilters(TextAndAllFilesFilter()), (QStringList{"Text file (*.txt)", "All Files (*.*)"}));
   EXPECT_EQ(NameFilters(AnyFilesFilter({"dat", "vcd"}, {"Probe", "Dump"})),
             (QStringList{"Any (*.dat *.vcd)", "Probe (*.dat)", "Dump (*.vcd)", "All Files (*.*)"}));
+}
+
+// A name completed in the name field and confirmed at once: the completion list must not stay on
+// screen once the dialog is gone.
+TEST_F(FileDialogTest, TheCompletionListGoesWithTheDialog) {
+  std::unique_ptr<QFileDialog> Dialog(CreateFileDialog(nullptr, "OpenDialog1", false, TextFileFilter()));
+  Put(Root + "home/list.txt", "x");
+  QWidget* Popup = nullptr;
+  QTimer::singleShot(0, [&] {
+    auto* Name = Dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(Name, nullptr);
+    ASSERT_NE(Name->completer(), nullptr);
+    Name->setText("li");
+    Name->completer()->setCompletionPrefix("li");
+    Name->completer()->complete();
+    Popup = Name->completer()->popup();
+    static_cast<QDialog*>(Dialog.get())->accept();
+  });
+  std::string File = "%HOME%/list.txt";
+  ExecuteFileDialog(*Dialog, File);
+  ASSERT_NE(Popup, nullptr);
+  EXPECT_FALSE(Popup->isVisible());
 }
 
 TEST_F(FileDialogTest, TheDialogStartsAtTheNameAndGivesItsStoredForm) {
