@@ -14,7 +14,7 @@ void AddFieldsToList(QPlainTextEdit* List, std::initializer_list<const QLineEdit
 }
 
 void SaveListAs(QPlainTextEdit* List, QFileDialog& Dialog) {
-  std::string Name = UserAppDir + List->objectName().toStdString() + ".txt";
+  std::string Name = ShortDir(UserAppDir + List->objectName().toStdString() + ".txt");
   if (!ExecuteFileDialog(Dialog, Name)) return;
   TFile File;
   if (!File.Open(ExpandDir(Name), fmRewrite, FileFlagSequentialScan)) return;

@@ -73,9 +73,9 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, uint32_t Flags) {
     if (AppTempDir.empty()) InitPaths();
     FTempFileName = AppTempDir + "~" + ExtractFileName(FileName);
     if (Exists(FTempFileName)) DeleteFileEx(FTempFileName);
-    if (Mode == fmReadAndWrite && Exists(ExpandDir(FileName))) CopyFileEx(ExpandDir(FileName), FTempFileName, false);
+    if (Mode == fmReadAndWrite && Exists(AbsoluteName(FileName))) CopyFileEx(AbsoluteName(FileName), FTempFileName, false);
   } else {
-    FTempFileName = ExpandDir(FileName);
+    FTempFileName = AbsoluteName(FileName);
   }
   MainLogAdd("Opening for " + FileModeNames(Mode) + " " + FTempFileName, mlDebug);
   while (!OpenHandle())
@@ -445,7 +445,7 @@ bool TFile::Close(bool ChangeDate, bool Forced) {
   }
   FHandle = -1;
   if (Commit) {
-    const std::string Target = ExpandDir(FFileName);
+    const std::string Target = AbsoluteName(FFileName);
     bool KeepCopy = false;
     if (!DirectoryExists(ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target))) {
       ReportIOError(FFileName, ENOENT);

@@ -40,7 +40,7 @@ TFileDialogRunner SetFileDialogRunner(TFileDialogRunner Runner) {
 
 bool ExecuteFileDialog(QFileDialog& Dialog, std::string& Name) {
   const std::string Full = ExpandDir(Name);
-  Dialog.setDirectory(QString::fromStdString(ExistingDirOf(ExtractFilePath(Full))));
+  Dialog.setDirectory(QString::fromStdString(ExistingDirOfFullName(ExtractFilePath(Full))));
   Dialog.selectFile(QString::fromStdString(ExtractFileName(Full)));
   const bool Confirmed = DialogRunner ? DialogRunner(Dialog) : Dialog.exec() == QDialog::Accepted;
   if (!Confirmed || Dialog.selectedFiles().isEmpty()) return false;

@@ -123,7 +123,7 @@ bool CommitThroughSibling(const std::string& Finished, const std::string& Target
 }  // namespace
 
 bool CreateDirs(const std::string& Dir) {
-  const std::string Full = ExpandDir(Dir);
+  const std::string Full = AbsoluteName(Dir);
   for (size_t Pos = 1; Pos <= Full.size();) {
     const size_t Slash = std::min(Full.find('/', Pos), Full.size());
     const std::string Part = Full.substr(0, Slash);
@@ -140,20 +140,20 @@ bool CreateDirs(const std::string& Dir) {
 bool DeleteFileEx(const std::string& Name) {
   MainLogAdd("Delete file " + Quoted(Name), mlDebug);
   // Linux has no read-only attribute that stops a delete: the folder's permission decides.
-  if (unlink(ExpandDir(Name).c_str()) == 0) return true;
+  if (unlink(AbsoluteName(Name).c_str()) == 0) return true;
   ReportIOError(Name, errno);
   return false;
 }
 
 bool CopyFileEx(const std::string& Source, const std::string& Target, bool FailIfExists) {
   MainLogAdd("Copy file " + Quoted(Source) + " to " + Quoted(Target), mlDebug);
-  while (!TryCopy(ExpandDir(Source), ExpandDir(Target), FailIfExists))
+  while (!TryCopy(AbsoluteName(Source), AbsoluteName(Target), FailIfExists))
     if (!AskRetry(ErrorCodeToText(errno) + "\nDuring copying file \n" + Source + "\nto\n" + Target)) return false;
   return true;
 }
 
 bool RenameFileEx(const std::string& OldName, const std::string& NewName) {
-  while (rename(ExpandDir(OldName).c_str(), ExpandDir(NewName).c_str()) != 0)
+  while (rename(AbsoluteName(OldName).c_str(), AbsoluteName(NewName).c_str()) != 0)
     if (!AskRetry(ErrorCodeToText(errno) + "\n" + OldName + "\n" + NewName)) return false;
   return true;
 }
@@ -204,7 +204,7 @@ bool ReadStringFromFile(const std::string& Name, std::u16string& Text) {
 
 bool SameFileContents(const std::string& Name, const std::string& Bytes) {
   struct stat Info;
-  if (stat(ExpandDir(Name).c_str(), &Info) != 0 || !S_ISREG(Info.st_mode)) return false;
+  if (stat(AbsoluteName(Name).c_str(), &Info) != 0 || !S_ISREG(Info.st_mode)) return false;
   TFile File;
   if (!File.Open(Name, fmReadOnly)) return false;
   bool Same = File.FileSize() == int64_t(Bytes.size());
@@ -237,7 +237,7 @@ bool WriteStringToFile(const std::string& Name, const std::u16string& Text, bool
 
 void ReadDir(std::vector<std::string>& Names, const std::string& Dir, bool Sorted, bool Recursive, bool Folders,
              bool Files, const std::vector<std::string>& Extensions) {
-  const std::string Root = ExpandDir(Dir);
+  const std::string Root = AbsoluteName(Dir);
   const size_t Before = Names.size();
   std::vector<std::string> Pending{""};  // folders still to list, relative to Root
   // Each folder is entered once: a link back up the tree would make the listing endless.
@@ -284,7 +284,7 @@ void ReadDir(std::vector<std::string>& Names, const std::string& Dir, bool Sorte
 
 double GetFileModified(const std::string& Name) {
   struct stat Info;
-  if (stat(ExpandDir(Name).c_str(), &Info) != 0) {
+  if (stat(AbsoluteName(Name).c_str(), &Info) != 0) {
     ReportIOError(Name, errno);
     return EncodeDate(1601, 1, 1);
   }

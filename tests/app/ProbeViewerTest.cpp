@@ -206,6 +206,21 @@ TEST_F(ProbeViewerTest, SaveAndOpenAreInTheViewersFileMenu) {
   EXPECT_TRUE(Errors.isEmpty());
 }
 
+TEST_F(ProbeViewerTest, TheChosenNameIsTheFileSavedAndOpened) {
+  SetPaths({{"LOGNAME", "root"}});
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  Chosen = Root + "home/run_%LOGNAME%.dat";
+  Trigger(Viewer, "SaveAs1");
+  EXPECT_TRUE(std::filesystem::exists(Chosen));
+  EXPECT_FALSE(std::filesystem::exists(Root + "home/run_root.dat"));
+  Put(Root + "home/run_root.dat", "unrelated");
+  ClearProbeRecords();
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 2);
+  EXPECT_EQ(Read(Root + "home/run_root.dat"), "unrelated");
+}
+
 // A file that cannot be read is reported, and the recording held before stays: a wrong or
 // damaged file must not cost a capture.
 TEST_F(ProbeViewerTest, AFileThatCannotBeReadKeepsTheRecordingHeld) {

@@ -45,6 +45,17 @@ TEST_F(ResultListsTest, SaveAsWritesOneLinePerResult) {
   EXPECT_TRUE(MessageHistory.empty());
 }
 
+// "%LANG%" in a chosen name is part of the name, not the value of LANG.
+TEST_F(ResultListsTest, TheChosenNameIsTheFileWritten) {
+  SetPaths({{"LANG", "C.UTF-8"}});
+  Put(Root + "home/report_C.UTF-8.txt", "unrelated");
+  Main->MemoR->setPlainText("470000");
+  Chosen = Root + "home/report_%LANG%.txt";
+  QTest::mouseClick(Button("ButtonSaveAsR"), Qt::LeftButton);
+  EXPECT_EQ(Read(Root + "home/report_%LANG%.txt"), "\xEF\xBB\xBF" "470000\r\n");
+  EXPECT_EQ(Read(Root + "home/report_C.UTF-8.txt"), "unrelated");
+}
+
 TEST_F(ResultListsTest, AFileThatCannotBeWrittenIsReportedAndTheListStays) {
   Main->MemoU->setPlainText("3.3");
   Chosen = Root + "MemoU.txt";

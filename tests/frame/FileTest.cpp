@@ -168,6 +168,25 @@ TEST_F(FileTest, ProtectedWritingReplacesOnlyAtClose) {
   EXPECT_EQ(Messages().back(), "Forcing close of file '" + Target + "'.");
 }
 
+// The file layer takes full names as they are: a name that reads like a variable is no variable.
+TEST_F(FileTest, FullNamesAreNeverExpanded) {
+  SetPaths({{"LANG", "C.UTF-8"}});
+  Put(Root + "report_C.UTF-8.txt", "unrelated");
+  for (const bool Protected : {true, false}) {
+    TFile File;
+    File.Protection = Protected;
+    ASSERT_TRUE(File.Open(Root + "report_%LANG%.txt", fmRewrite, FileFlagNoByteOrderMark));
+    File.WriteNoConversion(Protected ? "report" : "again");
+    EXPECT_TRUE(File.Close());
+  }
+  EXPECT_EQ(Read(Root + "report_%LANG%.txt"), "again");
+  EXPECT_EQ(Read(Root + "report_C.UTF-8.txt"), "unrelated");
+  EXPECT_TRUE(SameFileContents(Root + "report_%LANG%.txt", "again"));
+  EXPECT_TRUE(CopyFileEx(Root + "report_%LANG%.txt", Root + "copy_%LANG%", false));
+  EXPECT_TRUE(DeleteFileEx(Root + "copy_%LANG%"));
+  EXPECT_EQ(Read(Root + "report_C.UTF-8.txt"), "unrelated");
+}
+
 TEST_F(FileTest, ReadAndWriteStartsFromACopyOfTheTarget) {
   const std::string Target = Root + "keep.txt";
   Put(Target, "\xEF\xBB\xBF" "one\r\ntwo\r\n");
