@@ -19,6 +19,7 @@
 #include "frame/Files.h"
 #include "frame/LogEntry.h"
 #include "frame/Msg.h"
+#include "frame/TempCopies.h"
 #include "numeric/OutputFormat.h"
 #include "numeric/Utf.h"
 
@@ -96,9 +97,9 @@ std::string FinalName(const std::string& Name) {
 // The copy that a rename across file systems needs: a hidden sibling of Target, written whole
 // and synced before it is renamed over Target. errno tells a failure.
 bool CommitThroughSibling(const std::string& Finished, const std::string& Target, mode_t Mode) {
-  std::string Sibling = ExtractFilePath(Target) + "." + ExtractFileName(Target) + ".~XXXXXX";
+  std::string Sibling;
   Step(2);
-  const int To = mkstemp(Sibling.data());
+  const int To = CreateSiblingCopy(Target, Sibling);
   if (To < 0) return false;
   const int From = open(Finished.c_str(), O_RDONLY | O_CLOEXEC);
   Step(3);
@@ -117,6 +118,7 @@ bool CommitThroughSibling(const std::string& Finished, const std::string& Target
     Error = errno;
   }
   if (!Done) unlink(Sibling.c_str());
+  ForgetSiblingCopy(Sibling);
   errno = Error;
   return Done;
 }

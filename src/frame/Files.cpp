@@ -14,6 +14,7 @@
 #include "frame/LogEntry.h"
 #include "frame/Msg.h"
 #include "frame/ProjectInfo.h"
+#include "frame/TempCopies.h"
 
 extern char** environ;
 
@@ -90,6 +91,7 @@ void ComputePaths(const std::string& ExeFile, const std::string& CurrentDir, con
   const std::string Home = EnvironmentValue("HOME");
   TempDir = WithSlash(EnvironmentValue("TMPDIR").empty() ? "/tmp" : EnvironmentValue("TMPDIR"));
   AppTempDir = MakeAppTempDir();
+  RemoveLeftoverCopies();
   AppDataDir = EnvironmentValue("XDG_CONFIG_HOME");
   AppDataDir = WithSlash(AppDataDir.empty() ? WithSlash(Home) + ".config" : AppDataDir);
   UserAppDir = AppDataDir + ProjectInfo(piCompanyName) + "/" + ProjectInfo(piInternalName) + "/";
