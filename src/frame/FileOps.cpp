@@ -86,6 +86,28 @@ mode_t NewFileMode() {
   return 0666 & ~Mask;
 }
 
+// Who owns a new content: the owner and group of the file it replaces; else the group of a
+// set-group-id folder, which a file created there directly would get.
+struct TOwner {
+  uid_t User = uid_t(-1);
+  gid_t Group = gid_t(-1);
+};
+
+TOwner NewContentOwner(const std::string& Target, const struct stat* Replaced) {
+  if (Replaced) return {Replaced->st_uid, Replaced->st_gid};
+  struct stat Folder;
+  const std::string Dir = ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target);
+  if (stat(Dir.c_str(), &Folder) == 0 && (Folder.st_mode & S_ISGID)) return {uid_t(-1), Folder.st_gid};
+  return {};
+}
+
+// Only root may give a file to another user: then the group alone is kept, where it is one of
+// ours. The mode comes last, since a change of owner clears the set-id bits.
+bool SetOwnerAndMode(const std::string& Name, TOwner Owner, mode_t Mode) {
+  if (chown(Name.c_str(), Owner.User, Owner.Group) != 0) (void)chown(Name.c_str(), uid_t(-1), Owner.Group);
+  return chmod(Name.c_str(), Mode) == 0;
+}
+
 // The file a name finally stands for: a link is followed, so that its target is replaced.
 std::string FinalName(const std::string& Name) {
   struct stat Info;
@@ -96,7 +118,7 @@ std::string FinalName(const std::string& Name) {
 
 // The copy that a rename across file systems needs: a hidden sibling of Target, written whole
 // and synced before it is renamed over Target. errno tells a failure.
-bool CommitThroughSibling(const std::string& Finished, const std::string& Target, mode_t Mode) {
+bool CommitThroughSibling(const std::string& Finished, const std::string& Target, TOwner Owner, mode_t Mode) {
   std::string Sibling;
   Step(2);
   const int To = CreateSiblingCopy(Target, Sibling);
@@ -105,7 +127,7 @@ bool CommitThroughSibling(const std::string& Finished, const std::string& Target
   Step(3);
   bool Done = From >= 0 && CopyContent(From, To);
   Step(4);
-  Done = Done && fchmod(To, Mode) == 0 && fsync(To) == 0;
+  Done = Done && SetOwnerAndMode(Sibling, Owner, Mode) && fsync(To) == 0;
   int Error = errno;
   if (From >= 0) close(From);
   if (close(To) != 0 && Done) {
@@ -163,15 +185,17 @@ bool RenameFileEx(const std::string& OldName, const std::string& NewName) {
 bool CommitFile(const std::string& Finished, const std::string& TargetName) {
   const std::string Target = FinalName(TargetName);
   struct stat Info;
-  const mode_t Mode = stat(Target.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : NewFileMode();
+  const bool Existed = stat(Target.c_str(), &Info) == 0;
+  const mode_t Mode = Existed ? (Info.st_mode & 07777) : NewFileMode();
+  const TOwner Owner = NewContentOwner(Target, Existed ? &Info : nullptr);
   for (;;) {
     Step(0);
     bool Done = false;
     if (!CommitAlwaysCopies) {
-      Done = chmod(Finished.c_str(), Mode) == 0 && rename(Finished.c_str(), Target.c_str()) == 0;
+      Done = SetOwnerAndMode(Finished, Owner, Mode) && rename(Finished.c_str(), Target.c_str()) == 0;
       Step(1);
     }
-    if (!Done && (CommitAlwaysCopies || errno == EXDEV)) Done = CommitThroughSibling(Finished, Target, Mode);
+    if (!Done && (CommitAlwaysCopies || errno == EXDEV)) Done = CommitThroughSibling(Finished, Target, Owner, Mode);
     if (Done) {
       Step(6);
       SyncFolder(ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target));

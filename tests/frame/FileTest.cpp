@@ -521,6 +521,39 @@ TEST_F(FileTest, TheLongestNamesCanBeSaved) {
   EXPECT_TRUE(MessageHistory.empty());
 }
 
+// A replaced file keeps its owner and group; a new one in a set-group-id folder gets the
+// folder's group, as a file created there does.
+TEST_F(FileTest, ASaveKeepsTheGroupOfTheFileAndOfASharedFolder) {
+  gid_t Other = 65534;
+  if (geteuid() != 0) {
+    gid_t Groups[64];
+    const int Count = getgroups(64, Groups);
+    Other = 0;
+    for (int i = 0; i < Count; ++i)
+      if (Groups[i] != getegid()) Other = Groups[i];
+    if (Other == 0) GTEST_SKIP() << "this user has no second group to give a file";
+  }
+  const std::string Shared = Root + "shared/";
+  std::filesystem::create_directory(Shared);
+  ASSERT_EQ(chown(Shared.c_str(), uid_t(-1), Other), 0);
+  ASSERT_EQ(chmod(Shared.c_str(), 02775), 0);
+  Put(Root + "kept.txt", "old");
+  ASSERT_EQ(chown((Root + "kept.txt").c_str(), uid_t(-1), Other), 0);
+  for (const bool ByCopy : {false, true}) {
+    CommitAlwaysCopies = ByCopy;
+    for (const std::string& Target : {Shared + "new" + std::to_string(ByCopy) + ".txt", Root + "kept.txt"}) {
+      TFile File;
+      ASSERT_TRUE(File.Open(Target, fmRewrite));
+      File.Writeln("new");
+      EXPECT_TRUE(File.Close());
+      struct stat Info;
+      ASSERT_EQ(stat(Target.c_str(), &Info), 0);
+      EXPECT_EQ(Info.st_gid, Other) << Target << (ByCopy ? " by copy" : " by rename");
+    }
+    CommitAlwaysCopies = false;
+  }
+}
+
 // The debug trace says what happened to which file, in the order it happened.
 TEST_F(FileTest, TheTraceTellsWhatHappenedToWhichFile) {
   const std::string Target = Root + "traced.txt";
