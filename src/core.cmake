@@ -82,6 +82,7 @@ add_library(lintavo_files STATIC
   ${LINTAVO_SRC}/frame/Files.cpp
   ${LINTAVO_SRC}/frame/FileOps.cpp
   ${LINTAVO_SRC}/frame/File.cpp
+  ${LINTAVO_SRC}/frame/TempCopies.cpp
   ${LINTAVO_SRC}/frame/Params.cpp
   ${LINTAVO_SRC}/frame/Log.cpp
 )

@@ -4,6 +4,7 @@
 
 #include "app/FieldEntry.h"
 #include "app/LoopWindow.h"
+#include "app/ResultLists.h"
 #include "app/Main.h"
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
@@ -119,7 +120,7 @@ void TfMain::ButtonRunIn8Click() {
   // A run stopped inside its first clock step measured no rate: an earlier run's must not stand.
   EditIn8f->ShowText(Run.Ticks > 0 ? QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)) : "");
   for (const TIn8Record& Record : Run.Records)
-    MemoI->appendPlainText(QString("%1: %2").arg(Record.Time).arg(Record.Value));
+    AddLineToList(MemoI, QString("%1: %2").arg(Record.Time).arg(Record.Value));
 }
 
 void TfMain::ButtonClearIn8Click() { ClearClockLines(); }

@@ -120,7 +120,7 @@ void TfProbe::UpdateFileCommands() {
 }
 
 void TfProbe::FormCreate() {
-  OpenDialog1 = CreateFileDialog(this, "OpenDialog1", false, ProbeFilter);
+  OpenDialog1 = CreateFileDialog(this, "OpenDialog1", false, AnyFilesFilter({"dat"}, {"Data Files"}));  // what Open reads
   SaveDialog1 = CreateFileDialog(this, "SaveDialog1", true, ProbeFilter);
   ViewerOptions(false);
 }
@@ -147,25 +147,12 @@ void TfProbe::SaveAs1Click() {
 void TfProbe::Open1Click() {
   if (ProbeRunning) return;  // the capture would go on into the file's records
   if (!ExecuteFileDialog(*OpenDialog1, ProbeFileName)) return;
-  // The recording held so far comes back when the file cannot be read: a wrong or damaged file
-  // must not cost a capture. The view and the cursors stay on it until the file is read.
-  std::vector<TStat> HeldRecords;
-  HeldRecords.swap(ProbeRecords);
-  const int32_t HeldCount = ProbeRecordCount;
-  int64_t HeldChanges[4];
-  std::copy(std::begin(ChangeCounts), std::end(ChangeCounts), HeldChanges);
-  const auto KeepHeld = [&] {
-    ProbeRecords.swap(HeldRecords);
-    ProbeRecordCount = HeldCount;
-    std::copy(std::begin(HeldChanges), std::end(HeldChanges), ChangeCounts);
-    Redraw();
-  };
-  ClearProbeRecords();  // as "Close" does
+  // The recording held so far stays when the file cannot be read: a wrong or damaged file must
+  // not cost a capture. The view and the cursors stay on it until the file is read.
   const std::string FileName = ExpandDir(ProbeFileName);
   try {
-    if (!LoadProbeFile(FileName)) return KeepHeld();  // the file layer has reported why
+    if (!LoadProbeFile(FileName)) return;  // reported why
   } catch (const EConvertError& Error) {
-    KeepHeld();
     throw EConvertError("The recording '" + FileName + "' was not opened: its record count is refused.\n" +
                         Error.what());
   }

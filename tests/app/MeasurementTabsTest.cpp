@@ -102,7 +102,8 @@ TEST_F(MeasurementTabsTest, EightBitTransfers) {
   QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);
   QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);  // a second run adds its line after the first
   const QStringList Lines = Main->MemoI->toPlainText().split('\n');
-  ASSERT_EQ(Lines.size(), 2);
+  ASSERT_EQ(Lines.size(), 3);  // each line ends with its break
+  EXPECT_EQ(Lines[2], "");
   EXPECT_TRUE(Lines[0].endsWith(": 165"));
   EXPECT_TRUE(Lines[1].endsWith(": 165"));
   QTest::mouseClick(Main->ButtonClearIn8, Qt::LeftButton);

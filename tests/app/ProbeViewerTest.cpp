@@ -329,6 +329,42 @@ TEST_F(ProbeViewerTest, SaveAndOpenAreInTheViewersFileMenu) {
   EXPECT_TRUE(Errors.isEmpty());
 }
 
+// Open offers the form it reads; the text export cannot be opened and leaves the capture held.
+TEST_F(ProbeViewerTest, OpenOffersAndReadsOnlyTheBinaryForm) {
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}, {30, {0, 1, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  EXPECT_EQ(Viewer->OpenDialog1->nameFilters(), (QStringList{"Data Files (*.dat)", "All Files (*.*)"}));
+  Chosen = Root + "home/export.txt";
+  Trigger(Viewer, "SaveAs1");
+  Chosen = Root + "home/bare";  // the first filter's extension is added
+  Trigger(Viewer, "SaveAs1");
+  EXPECT_TRUE(std::filesystem::exists(Root + "home/bare.dat"));
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+  Chosen = Root + "home/export.txt";
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 2);
+  ASSERT_FALSE(Reported().isEmpty());
+  EXPECT_TRUE(Reported().back().contains("cannot be opened")) << Reported().back().toStdString();
+  Chosen = Root + "home/bare.dat";
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 3);
+}
+
+TEST_F(ProbeViewerTest, TheChosenNameIsTheFileSavedAndOpened) {
+  SetPaths({{"LOGNAME", "root"}});
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  Chosen = Root + "home/run_%LOGNAME%.dat";
+  Trigger(Viewer, "SaveAs1");
+  EXPECT_TRUE(std::filesystem::exists(Chosen));
+  EXPECT_FALSE(std::filesystem::exists(Root + "home/run_root.dat"));
+  Put(Root + "home/run_root.dat", "unrelated");
+  ClearProbeRecords();
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 2);
+  EXPECT_EQ(Read(Root + "home/run_root.dat"), "unrelated");
+}
+
 // A file that cannot be read is reported, and the recording held before stays: a wrong or
 // damaged file must not cost a capture.
 TEST_F(ProbeViewerTest, AFileThatCannotBeReadKeepsTheRecordingHeld) {

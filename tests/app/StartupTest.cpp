@@ -150,10 +150,16 @@ TEST(ProgramStartTest, TheOptionsFileIsWrittenOnceAtTheEnd) {
   const TProgramRun Run;
   EXPECT_EQ(Run.Run({"Device=sim", "Log=Debug", "Exit"}), 0);
   const std::string Log = Run.LogText();
-  const std::string Writing = "\tD\tOpening for Rewrite " + Run.Folder("tmp").toStdString() + "/_Lintavo-" +
-                              std::to_string(geteuid()) + "/~Lintavo.ini\r\n";
+  // Through a copy in the private temporary folder.
+  const std::string Writing = " for " + Run.UserFile("Lintavo.ini") + "\r\n";
   const size_t Written = Log.find(Writing);
   ASSERT_NE(Written, std::string::npos) << Log;
+  const size_t Line = Log.rfind('\n', Written) + 1;
+  EXPECT_EQ(Log.find("\tD\tOpening for Rewrite " + Run.Folder("tmp").toStdString() + "/_Lintavo-" +
+                         std::to_string(geteuid()) + "/~",
+                     Line),
+            Log.find('\t', Line))
+      << Log.substr(Line, Written - Line);
   EXPECT_EQ(Log.find(Writing, Written + 1), std::string::npos) << Log;  // once
   EXPECT_LT(Log.find("Reading command line: "), Written);
   EXPECT_LT(Written, Log.rfind("\tI\tFinished"));

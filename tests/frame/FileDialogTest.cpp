@@ -1,9 +1,12 @@
 #include "frame/FileDialog.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
-#include <QAbstractItemView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -80,6 +83,46 @@ TEST_F(FileDialogTest, TheRealDialogTakesATypedName) {
   std::string Name = Root + "home/list.txt";
   ASSERT_TRUE(ExecuteFileDialog(*Dialog, Name));
   EXPECT_EQ(Name, "%HOME%/typed.txt");
+}
+
+// A bare name gets the extension of the filter the user chose, before the dialog asks whether
+// to replace a file of that name.
+TEST_F(FileDialogTest, ABareNameGetsTheChosenFiltersExtension) {
+  std::unique_ptr<QFileDialog> Dialog(
+      CreateFileDialog(nullptr, "SaveDialog1", true, AnyFilesFilter({"dat", "vcd"}, {"Data", "Value Change Dump"})));
+  Put(Root + "home/old.vcd", "old");
+  bool AskedToReplace = false;
+  const auto Type = [&](const char* Name, int Filter) {
+    QTimer::singleShot(0, Dialog.get(), [&, Name, Filter] {
+      auto* Types = Dialog->findChild<QComboBox*>("fileTypeCombo");
+      ASSERT_NE(Types, nullptr);
+      while (Types->currentIndex() < Filter) QTest::keyClick(Types, Qt::Key_Down);  // as a user picks a filter
+      while (Types->currentIndex() > Filter) QTest::keyClick(Types, Qt::Key_Up);
+      auto* Edit = Dialog->findChild<QLineEdit*>("fileNameEdit");
+      Edit->setText(Name);
+      QTimer::singleShot(0, Dialog.get(), [&] {  // the question about replacing, if any
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          AskedToReplace = true;
+          Box->button(QMessageBox::Yes)->click();
+        }
+      });
+      QTest::keyClick(Edit, Qt::Key_Return);
+    });
+  };
+  std::string Name = Root + "home/x";
+  Type("typed_as_vcd", 2);  // Any, Data, Value Change Dump
+  ASSERT_TRUE(ExecuteFileDialog(*Dialog, Name));
+  EXPECT_EQ(Name, "%HOME%/typed_as_vcd.vcd");
+  Type("bare", 0);  // Any: its first extension
+  ASSERT_TRUE(ExecuteFileDialog(*Dialog, Name));
+  EXPECT_EQ(Name, "%HOME%/bare.dat");
+  Type("old", 2);
+  ASSERT_TRUE(ExecuteFileDialog(*Dialog, Name));
+  EXPECT_EQ(Name, "%HOME%/old.vcd");
+  EXPECT_TRUE(AskedToReplace);
+  Type("as_typed", 3);  // All Files: no extension is added
+  ASSERT_TRUE(ExecuteFileDialog(*Dialog, Name));
+  EXPECT_EQ(Name, "%HOME%/as_typed");
 }
 
 TEST_F(FileDialogTest, ExecuteFileAsksOnTheWindowThreadAndRetries) {

@@ -111,6 +111,18 @@ TEST_F(PathsTest, StoredNamesExpandAndShortenBack) {
   EXPECT_EQ(ShortDir(Upper + "x"), Upper + "x");  // names compare exactly
 }
 
+// A name chosen in a dialog is taken as it is written: a "%" in it is stored so that the stored
+// name never expands into another file's name.
+TEST_F(PathsTest, PercentSignsOfChosenNamesStayLiteral) {
+  SetPaths({{"LANG", "C.UTF-8"}, {"LOGNAME", "root"}});
+  for (const std::string& Full : {Root + "home/report_%LANG%.txt", ExeDir + "run_%LOGNAME%.dat",
+                                  std::string("/srv/100%.txt"), std::string("/srv/%%/%.txt")})
+    EXPECT_EQ(ExpandDir(ShortDir(Full)), Full) << ShortDir(Full);
+  EXPECT_EQ(ShortDir(Root + "home/report_%LANG%.txt"), "%HOME%/report_%%LANG%%.txt");
+  EXPECT_EQ(ExpandEnvironmentNames("%%LANG%%"), "%LANG%");
+  EXPECT_EQ(ExpandEnvironmentNames("%LANG%%LANG%"), "C.UTF-8C.UTF-8");
+}
+
 TEST_F(PathsTest, EnvironmentNamesExpand) {
   SetPaths({{"A", "1"}, {"EMPTY", ""}});
   EXPECT_EQ(ExpandEnvironmentNames("%A%/%A%"), "1/1");

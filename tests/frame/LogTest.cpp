@@ -339,7 +339,8 @@ TEST_F(LogTest, FileWorkIsLoggedAtDebugLevelButNotTheLogsOwnWrites) {
   Log.reset();
   const std::string Lines = Read(MainLogFileName);
   for (const std::string& Expected : std::vector<std::string>{
-           "Opening for Rewrite " + AppTempDir + "~data.txt", "Writing ", "Closing " + AppTempDir + "~data.txt",
+           "Opening for Rewrite " + AppTempDir + "~", "Writing ", "Closing " + AppTempDir + "~",
+           "Created " + Root + "data.txt by " + AppTempDir + "~",
         "Copy file '" + Root + "data.txt' to '" + Root + "copy.txt'", "Delete file '" + Root + "copy.txt'",
         "Opening for Read Only " + Root + "data.txt", "Reading "})
     EXPECT_NE(Lines.find("\tD\t" + Expected), std::string::npos) << Expected;

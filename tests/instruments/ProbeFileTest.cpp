@@ -1,5 +1,9 @@
 #include "instruments/ProbeFile.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -137,9 +141,12 @@ TEST_F(ProbeFileTest, CountsBeyondTheFileAreBoundedByIt) {
   Put(Root + "nodata.dat", Bom + "DataCount=2147483647\r\n");
   ASSERT_TRUE(LoadProbeFile(Root + "nodata.dat"));
   EXPECT_EQ(ProbeRecordCount, 0);
-  // Without a count: no records. With a count but no "[Data]": zero records as far as the file
-  // could have held them.
+  // Records without a count are not what it promises: refused. With a count but no "[Data]":
+  // zero records as far as the file could have held them.
   Put(Root + "nocount.dat", Bom + "[Head]\r\n[Data]\r\n;\r\n" + Saved);
+  EXPECT_FALSE(LoadProbeFile(Root + "nocount.dat"));
+  EXPECT_EQ(ProbeRecordCount, 0);  // as held
+  Put(Root + "nocount.dat", Bom + "[Head]\r\n[Data]\r\n;\r\n");
   ASSERT_TRUE(LoadProbeFile(Root + "nocount.dat"));
   EXPECT_EQ(ProbeRecordCount, 0);
   Put(Root + "zeros.dat", Bom + "DataCount=2\r\n" + std::string(30, ' '));
@@ -161,32 +168,74 @@ TEST_F(ProbeFileTest, ManyCountLinesAreReadInOnePass) {
   EXPECT_EQ(ProbeRecordCount, 2);
 }
 
-TEST_F(ProbeFileTest, ARefusedCountEndsTheCommandWithAnEmptyStore) {
+TEST_F(ProbeFileTest, ARefusedCountEndsTheCommandAndKeepsTheStore) {
+  Record({0, 5});
+  const std::string Held = RawRecords();
   Put(Root + "bad.dat", Bom + "DataCount=2\r\nDataCount=lots\r\n[Data]\r\n;\r\n" + std::string(24, '\1'));
   EXPECT_THROW(LoadProbeFile(Root + "bad.dat"), EConvertError);
-  EXPECT_EQ(ProbeRecordCount, 0);
-  EXPECT_TRUE(ProbeRecords.empty());
+  EXPECT_EQ(RawRecords(), Held);
   EXPECT_EQ(Messages().back(), "Forcing close of file '" + Root + "bad.dat'.");
   Put(Root + "eq.dat", Bom + "DataCount=1=junk\r\n[Data]\r\n;\r\n" + std::string(12, '\0'));
   ASSERT_TRUE(LoadProbeFile(Root + "eq.dat"));  // the value ends at a further "="
   EXPECT_EQ(ProbeRecordCount, 1);
 }
 
-TEST_F(ProbeFileTest, ATextFormFileOpenedAsBinaryStaysInsideTheFile) {
+// What follows the header must be the promised records and nothing more: a text export, or a
+// recording with bytes appended, is refused, and the recording held stays.
+TEST_F(ProbeFileTest, AFileOfAnotherFormIsRefusedAndTheStoreKept) {
   Record({0, 10, 20, 30, 40, 50, 60});
   ASSERT_TRUE(SaveProbeFile(Root + "rec.txt"));
-  std::rename((Root + "rec.txt").c_str(), (Root + "rec.dat").c_str());
-  const size_t Lines = Read(Root + "rec.dat").size() - Head(7).size();
+  ASSERT_TRUE(SaveProbeFile(Root + "rec.dat"));
+  Put(Root + "longer.dat", Read(Root + "rec.dat") + "x");
+  Record({0, 5});
+  ChangeCounts[1] = 4;
+  const std::string Held = RawRecords();
+  for (const char* Name : {"rec.txt", "longer.dat"}) {
+    EXPECT_FALSE(LoadProbeFile(Root + Name)) << Name;
+    EXPECT_EQ(RawRecords(), Held) << Name;
+    EXPECT_EQ(ChangeCounts[1], 4) << Name;
+    ASSERT_FALSE(MessageHistory.empty()) << Name;
+    EXPECT_NE(Messages().back().find("' cannot be opened: after its header it holds"), std::string::npos)
+        << Messages().back();
+  }
   ASSERT_TRUE(LoadProbeFile(Root + "rec.dat"));
-  EXPECT_EQ(size_t(ProbeRecordCount), std::min<size_t>(7, Lines / 12));
+  EXPECT_EQ(ProbeRecordCount, 7);
   // Other charsets or none: read without a crash; a file without a count and without a "[Data]"
   // line is no recording, and says so.
   Put(Root + "wide.dat", "\xFE\xFF\0[\0D\0a\0t\0a\0]");
   EXPECT_FALSE(LoadProbeFile(Root + "wide.dat"));
-  EXPECT_EQ(ProbeRecordCount, 0);
+  EXPECT_EQ(ProbeRecordCount, 7);
   EXPECT_EQ(Messages().back(), "The file '" + Root + "wide.dat' is no probe recording: it has no 'DataCount' and no '[Data]' line.");
   Put(Root + "empty.dat", "");
   EXPECT_FALSE(LoadProbeFile(Root + "empty.dat"));
+}
+
+// A recording larger than the memory left: the child process has little address space, the
+// file is sparse. The store stays, and the message says why in words.
+TEST_F(ProbeFileTest, ARecordingTooLargeForMemoryIsRefusedAndTheStoreKept) {
+  constexpr int32_t Count = 200000000;  // 2.4 GB of records
+  Put(Root + "large.dat", Head(Count));
+  std::filesystem::resize_file(Root + "large.dat", Head(Count).size() + uint64_t(Count) * sizeof(TStat));
+  Record({0, 5});
+  const std::string Held = RawRecords();
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    std::ifstream Status("/proc/self/statm");
+    long Pages = 0;
+    Status >> Pages;
+    const rlim_t Limit = rlim_t(Pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+    const rlimit Memory{Limit, Limit};
+    setrlimit(RLIMIT_AS, &Memory);
+    const bool Loaded = LoadProbeFile(Root + "large.dat");
+    const bool Said = Messages().back() == "The recording '" + Root + "large.dat' is too large for memory: its '200000000' "
+                                           "records take '2.24 GiB'.";
+    if (!Said) fprintf(stderr, "%s\n", Messages().back().c_str());
+    _exit(!Loaded && RawRecords() == Held && Said ? 0 : 1);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
 }
 
 // A damaged recording may hold any counter values: the dump's times still count up from 0.
