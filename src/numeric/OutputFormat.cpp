@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -437,9 +438,9 @@ std::string FormatDateTimeText(int32_t Decimals, uint8_t Style, double DateTime)
 }
 
 std::string FormatFloatGeneral(long double X) {
+  // The C form whatever the process locale; the regional separator goes in below.
   char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%.15Lg", X);
-  std::string Text = Buffer;
+  std::string Text(Buffer, std::to_chars(Buffer, Buffer + sizeof Buffer, X, std::chars_format::general, 15).ptr);
   // 1e-07 -> 1E-7, 1e+20 -> 1E20
   if (const size_t e = Text.find('e'); e != std::string::npos) {
     std::string Exponent = Text.substr(e + 1);

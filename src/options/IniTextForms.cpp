@@ -1,5 +1,6 @@
 #include "options/IniTextForms.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -34,12 +35,15 @@ std::string IniNumberText(long double Value) {
       NumberFromText(std::string_view(Text), false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value)
     return Text;
   // The exponent form with the fewest digits that read back the same.
+  // The exponent form with the fewest digits that read back the same; written in the C form,
+  // never with the decimal comma of the process locale.
   char Buffer[64];
+  std::string_view Written;
   for (int Digits = 1; Digits <= 21; ++Digits) {
-    snprintf(Buffer, sizeof Buffer, "%.*Lg", Digits, Value);
-    if (NumberFromText(std::string_view(Buffer), false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value) break;
+    Written = {Buffer, size_t(std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::general, Digits).ptr - Buffer)};
+    if (NumberFromText(Written, false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value) break;
   }
-  return Buffer;
+  return std::string(Written);
 }
 
 std::string IniDateText(double Date) {

@@ -13,6 +13,7 @@
 
 #include "frame/FileFixture.h"
 #include "numeric/DParser.h"
+#include "numeric/ProcessLocale.h"
 #include "numeric/OutputFormat.h"
 
 namespace {
@@ -216,6 +217,27 @@ TEST_F(DIniFileTest, ExtendedNumbersGoThroughNumberEntry) {
   }
   File.WriteNum("X", "v", 1.5L);
   EXPECT_EQ(File.ReadString("X", "v", ""), "1.5");
+}
+
+TEST_F(DIniFileTest, NumbersHaveOneFormUnderEveryLocale) {
+  // The values of the simulated bench, and one beyond the plain form's reach.
+  const double Values[] = {11.5, -11.5, 7.215e-9, 0.6, -7.5, 1.5e30, -2.5e-300};
+  for (const char* Locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    TProcessLocale Scope(Locale);
+    TDIniFile File(Name());
+    for (double Value : Values) {
+      File.RWNum("Bench", "v", Value, true);
+      const std::string Text = File.ReadString("Bench", "v", "");
+      EXPECT_EQ(Text.find(','), std::string::npos) << Locale << ": " << Text;
+      double Back = 0;
+      File.RWNum("Bench", "v", Back, false);
+      EXPECT_EQ(Back, Value) << Locale << ": " << Text;
+    }
+    File.WriteNum("Bench", "x", 1.5e30L);
+    EXPECT_EQ(File.ReadString("Bench", "x", ""), "1.5e+30") << Locale;
+    File.WriteString("Bench", "y", "11.5");
+    EXPECT_EQ(File.ReadNum("Bench", "y", 0.0L), 11.5L) << Locale;
+  }
 }
 
 TEST_F(DIniFileTest, DatesAndTimesHaveFixedForms) {
