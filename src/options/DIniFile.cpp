@@ -10,6 +10,21 @@
 #include "numeric/Utf.h"
 #include "options/IniTextForms.h"
 
+namespace {
+// The file holds one key per line: a line break in a name or a value would start a new key or
+// section when the file is read again, and every later key would land there. Each break (CR LF,
+// a lone CR or a lone LF) becomes a blank instead; every other character is kept.
+std::string OnOneLine(const std::string& Text) {
+  if (Text.find_first_of("\r\n") == std::string::npos) return Text;
+  std::string Line;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+    Line += Text[I] == '\r' || Text[I] == '\n' ? ' ' : Text[I];
+  }
+  return Line;
+}
+}  // namespace
+
 TDIniFile::TDIniFile(const std::string& Name) {
   Open(Name);
   FFileSaved = true;
@@ -120,7 +135,7 @@ void TDIniFile::FreeData() {
 
 void TDIniFile::AddSection(const std::string& Name) {
   EnsureLoaded();
-  FSections.push_back({Name, {}});
+  FSections.push_back({OnOneLine(Name), {}});
 }
 
 void TDIniFile::EmptySection(const std::string& Name) {
@@ -133,7 +148,7 @@ void TDIniFile::DeleteSection(const std::string& Name) {
 
 void TDIniFile::AddValue(int32_t SectionIndex, const std::string& Key) {
   EnsureLoaded();
-  FSections.at(size_t(SectionIndex)).Keys.push_back({Key, ""});
+  FSections.at(size_t(SectionIndex)).Keys.push_back({OnOneLine(Key), ""});
 }
 
 void TDIniFile::DeleteValue(const std::string& Section, const std::string& Key) {
@@ -194,7 +209,8 @@ std::string TDIniFile::ReadString(const std::string& Section, const std::string&
   return FindValue(Section, Key, Value) ? Value : Default;
 }
 
-void TDIniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
+void TDIniFile::WriteString(const std::string& SectionName, const std::string& KeyName, const std::string& Value) {
+  const std::string Section = OnOneLine(SectionName), Key = OnOneLine(KeyName);
   int32_t S = GetSectionIndex(Section);
   if (S < 0) {
     AddSection(Section);
@@ -205,7 +221,7 @@ void TDIniFile::WriteString(const std::string& Section, const std::string& Key, 
     AddValue(S, Key);
     K = FSections[size_t(S)].KeyCount() - 1;
   }
-  FSections[size_t(S)].Keys[size_t(K)].Value = Value;
+  FSections[size_t(S)].Keys[size_t(K)].Value = OnOneLine(Value);
   FFileSaved = false;
 }
 

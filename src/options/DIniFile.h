@@ -75,6 +75,8 @@ public:
   bool ValueExists(const std::string& Section, const std::string& Key);
 
   std::string ReadString(const std::string& Section, const std::string& Key, const std::string& Default);
+  // A line break in the section, the key or the value is stored as a blank: the file keeps one
+  // key per line whatever is written (RWMultilineString keeps breaks as escapes).
   void WriteString(const std::string& Section, const std::string& Key, const std::string& Value);
   // One "Name=Value" item per key of the section.
   void ReadSection(const std::string& Section, std::vector<std::string>& Items);

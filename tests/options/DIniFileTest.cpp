@@ -110,6 +110,36 @@ TEST_F(DIniFileTest, NewSectionsAndKeysGoToTheEndInOrder) {
   EXPECT_EQ(File.FileText(), "\r\n[B]\r\n\r\n[A]\r\nz=1\r\ny=3\r\n");
 }
 
+// A pasted line break must not start a new key or section: every later key would be lost.
+TEST_F(DIniFileTest, NoWrittenTextBreaksTheFilesLines) {
+  std::string Controls;
+  for (int Code = 0; Code < 32; ++Code) Controls += char(Code);
+  Controls += "\x7F\r\n";
+  std::string Kept = Controls;  // each line break as a blank
+  Kept[10] = Kept[13] = ' ';
+  Kept.replace(Kept.size() - 2, 2, " ");
+  {
+    TDIniFile File(Name());
+    File.WriteString("Options", "GR", "13.5\n[Junk");
+    File.WriteString("Options", "Every", Controls);
+    std::string FileName = "/tmp/a\r\nb=c";
+    File.RWFileName("Probe", "FileName", FileName, true);
+    File.WriteString("Sec\ntion", "Ke\ny", "v");
+    File.WriteString("Options", "Interrupt", "25");
+    EXPECT_EQ(File.ReadString("Options", "Every", ""), Kept) << "the model holds what the file will";
+    ASSERT_TRUE(File.Save());
+  }
+  TDIniFile File(Name());
+  std::vector<std::string> Sections;
+  for (int32_t I = 0; I < File.SectionCount(); ++I) Sections.push_back(File.GetSectionName(I));
+  EXPECT_EQ(Sections, (std::vector<std::string>{"Options", "Probe", "Sec tion"}));
+  EXPECT_EQ(File.ReadString("Options", "GR", ""), "13.5 [Junk");
+  EXPECT_EQ(File.ReadString("Options", "Every", ""), Kept);
+  EXPECT_EQ(File.ReadString("Options", "Interrupt", ""), "25");
+  EXPECT_EQ(File.ReadString("Probe", "FileName", ""), "/tmp/a b=c");
+  EXPECT_EQ(File.ReadString("Sec tion", "Ke y", ""), "v");
+}
+
 TEST_F(DIniFileTest, FileIsReadOnFirstUseNotAtCreation) {
   TDIniFile File(Name());
   Put(Name(), "[A]\r\nx=late\r\n");
