@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/FileFixture.h"
+#include "frame/Unprivileged.h"
 #include "numeric/DParser.h"
 #include "numeric/ProcessLocale.h"
 #include "numeric/OutputFormat.h"
@@ -78,9 +79,14 @@ TEST_F(DIniFileTest, ReadingAcceptsEveryLineEndAndMendsTheFormat) {
   EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\nbare=\r\n");
 }
 
-TEST_F(DIniFileTest, FileWithoutByteOrderMarkIsReadAsLatin1) {
+TEST_F(DIniFileTest, FileWithoutByteOrderMarkIsUtf8WhenValidElseLatin1) {
   TDIniFile& File = Given("[A]\r\nx=\xE4\r\n");
   EXPECT_EQ(File.ReadString("A", "x", ""), "\xC3\xA4");
+  TDIniFile& Edited = Given("[A]\r\nR=22 \xCE\xA9\r\nU=\xE2\x82\xAC 5\r\n");  // as an editor writes it
+  EXPECT_EQ(Edited.ReadString("A", "R", ""), "22 \xCE\xA9");
+  Edited.WriteString("A", "n", "1");
+  ASSERT_TRUE(Edited.Save());
+  EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nR=22 \xCE\xA9\r\nU=\xE2\x82\xAC 5\r\nn=1\r\n");
 }
 
 TEST_F(DIniFileTest, DuplicatesAreKeptLookupsFindTheFirst) {
@@ -175,14 +181,50 @@ TEST_F(DIniFileTest, DestroySavesOnlyAChangedModel) {
   EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nx=1\r\n");
 }
 
-TEST_F(DIniFileTest, UnreadableFileIsTriedAgainOnTheNextAccess) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+// The file is the user's: one that cannot be read is reported once, the run goes on with the
+// defaults, and the file is never written over; a write-protected one is left alone with one
+// message at the end. Run as an ordinary user, so that root's rights do not hide the failure.
+TEST_F(DIniFileTest, AFileThatCannotBeReadOrWrittenIsLeftAsItIs) {
+  const std::string Content = Bom + "\r\n[A]\r\nx=1\r\n";
+  for (const mode_t Mode : {mode_t(0), mode_t(0444)}) {
+    Put(Name(), Content);
+    chmod(Name().c_str(), Mode);
+    for (const std::string& Folder : {Root, Root + "home"}) chmod(Folder.c_str(), 0777);
+    chmod((Root + "tmp").c_str(), 01777);
+    EXPECT_TRUE(RunUnprivileged([&] {
+      SetPaths();  // this user's own temporary folder
+      {
+        TDIniFile File(Name());
+        for (int Lookup = 0; Lookup < 20; ++Lookup) File.ReadString("A", "y", "");
+        EXPECT_EQ(File.ReadString("A", "x", "d"), Mode == 0 ? "d" : "1");
+        EXPECT_EQ(Messages().size(), Mode == 0 ? 1u : 0u) << "one report, not one per lookup";
+        File.WriteString("A", "x", "2");
+        EXPECT_FALSE(File.Save());
+        File.WriteString("A", "x", "3");
+        EXPECT_FALSE(File.Save());
+      }
+      ASSERT_EQ(Messages().size(), Mode == 0 ? 2u : 1u);
+      EXPECT_NE(Messages().back().find(Mode == 0 ? "could not be read" : "is write-protected"), std::string::npos)
+          << Messages().back();
+    })) << "mode " << Mode;
+    chmod(Name().c_str(), 0600);
+    EXPECT_EQ(Read(Name()), Content) << "mode " << Mode;
+  }
+}
+
+TEST_F(DIniFileTest, AFileThatCouldNotBeReadIsReadByTheNextRun) {
   Put(Name(), "[A]\r\nx=1\r\n");
   chmod(Name().c_str(), 0);
+  for (const std::string& Folder : {Root, Root + "home"}) chmod(Folder.c_str(), 0777);
+  chmod((Root + "tmp").c_str(), 01777);
+  EXPECT_TRUE(RunUnprivileged([&] {
+    SetPaths();
+    TDIniFile File(Name());
+    EXPECT_EQ(File.ReadString("A", "x", "d"), "d");
+    EXPECT_FALSE(File.Save());
+  }));
+  chmod(Name().c_str(), 0644);
   TDIniFile File(Name());
-  EXPECT_EQ(File.ReadString("A", "x", "d"), "d");
-  EXPECT_FALSE(Messages().empty()) << "the failure is reported";
-  chmod(Name().c_str(), 0600);
   EXPECT_EQ(File.ReadString("A", "x", "d"), "1");
 }
 
