@@ -381,13 +381,8 @@ int64_t RoundedMsOfDay(double DateTime) {
   return static_cast<int64_t>(RoundHalfEven(static_cast<long double>(DateTime - std::floor(DateTime)) * MsPerDay));
 }
 
-// Whole days and the milliseconds of the day, for dates in range. A rounding that reaches the
-// next midnight is carried into the day, so that no clock shows 24:00:00 and no date stays
-// behind its time.
-struct TDayAndTime {
-  int64_t Days;
-  int64_t Ms;
-};
+}  // namespace
+
 TDayAndTime SplitDateTime(double DateTime) {
   TDayAndTime Split{static_cast<int64_t>(std::floor(DateTime)), RoundedMsOfDay(DateTime)};
   if (Split.Ms >= MsPerDay) {
@@ -397,6 +392,7 @@ TDayAndTime SplitDateTime(double DateTime) {
   return Split;
 }
 
+namespace {
 std::string FormatClockWithPattern(const std::string& Pattern, int Year, int Month, int Day, int64_t Ms) {
   return FormatWithPattern(Pattern, Year, Month, Day, static_cast<int>(Ms / 3600000), static_cast<int>(Ms / 60000 % 60),
                            static_cast<int>(Ms / 1000 % 60));

@@ -15,6 +15,7 @@
 #include "frame/Unprivileged.h"
 #include "numeric/DParser.h"
 #include "numeric/ProcessLocale.h"
+#include "options/IniTextForms.h"
 #include "numeric/OutputFormat.h"
 
 namespace {
@@ -333,6 +334,26 @@ TEST_F(DIniFileTest, DatesAndTimesHaveFixedForms) {
   EXPECT_EQ(File.ReadDate("T", "zero", 7), 7);
   EXPECT_EQ(File.ReadDateTime("T", "missing", 7), 0) << "a missing date-time reads as 0";
   EXPECT_EQ(File.ReadDateTime("T", "dtzero", 7), 7) << "one stored empty reads as the default";
+}
+
+// Read and written again and again, a date-time stays where it is, also before 1899-12-30
+// (day 0), where the day and the time of day lie on both sides of the value.
+TEST_F(DIniFileTest, DateTimesKeepTheirPlaceAcrossDayZero) {
+  TDIniFile File(Name());
+  for (const char* Text : {"1800-01-01 12:00:00", "1899-12-29 06:00:00", "1899-12-29 23:59:59.999",
+                           "1899-12-30 06:00:00", "1899-12-31 18:00:00", "0001-01-01 00:00:01", "2026-12-16 01:52:17.5"}) {
+    File.WriteString("T", "dt", Text);
+    for (int Save = 0; Save < 3; ++Save) {
+      double Value = 0;
+      File.RWDateTime("T", "dt", Value, false);
+      File.RWDateTime("T", "dt", Value, true);
+    }
+    EXPECT_EQ(File.ReadString("T", "dt", ""), Text);
+  }
+  EXPECT_EQ(IniDateTimeText(EncodeDate(1899, 12, 29) + 0.25), "1899-12-29 06:00:00");
+  EXPECT_EQ(IniDateTimeText(-1.25), "1899-12-28 18:00:00");
+  EXPECT_EQ(IniTimeText(-1.25), "18:00:00");
+  EXPECT_EQ(IniTimeText(0.99999999999), "23:59:59.999");
 }
 
 TEST_F(DIniFileTest, ImpossibleDateIsReportedAndReadsAsZero) {
