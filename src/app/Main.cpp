@@ -170,7 +170,8 @@ void TfMain::MainWindowOptions(bool Save) {
   // The number fields are stored with "." and no grouping and shown with the user's separators,
   // so that a file reads the same under any locale. A file from before that form (without the
   // mark) holds them as typed in the locale of its run: they load as they stand. Default: the
-  // field's text as the layout gives it, unless a fixed one is named.
+  // field's text as the layout gives it (with the user's separators already), unless a fixed one
+  // is named.
   const bool StoredPlain = Ini.ReadString(Section, NumberFormKey, "") == PlainNumbers;
   const auto Text = [&](const char* Key, QComboBox* Field, const char* Fixed = nullptr) {
     const QSignalBlocker Quiet(Field);
@@ -179,9 +180,9 @@ void TfMain::MainWindowOptions(bool Save) {
       Ini.WriteString(Section, Key, NeutralNumberText(Now));
       return;
     }
-    const bool Typed = Ini.ValueExists(Section, Key) && !StoredPlain;
+    const bool Plain = StoredPlain && Ini.ValueExists(Section, Key);
     const std::string Value = Ini.ReadString(Section, Key, Fixed ? Fixed : Now);
-    Field->setEditText(QString::fromStdString(Typed ? Value : RegionalNumberText(Value)));
+    Field->setEditText(QString::fromStdString(Plain ? RegionalNumberText(Value) : Value));
   };
   Index("ComAddr", ComboBoxComAddr);
   Text("Interrupt", ComboBoxInt);

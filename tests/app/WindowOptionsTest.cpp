@@ -135,6 +135,17 @@ TEST_F(WindowOptionsTest, NumberFieldsReadTheSameUnderAnotherLocale) {
     Main.reset();  // stored again under this locale
     ASSERT_TRUE(Ini->Save());
   }
+  {
+    // A first start under German: the layout's texts, which carry the user's separators already.
+    TLocaleScope Locale("de_DE.UTF-8");
+    Main.reset();
+    Ini->DeleteSection("Options");
+    ASSERT_TRUE(Ini->Save());
+    Start();
+    EXPECT_EQ(Text("ComboBoxUN"), "-11,5");
+    EXPECT_EQ(ValueOf("ComboBoxUN"), -11.5L);
+    EXPECT_EQ(ValueOf("ComboBoxGR"), 13.5L);
+  }
   // A file from before the stored form holds the texts as typed: they load as they stand.
   Restart([](TDIniFile& File) {
     File.DeleteValue("Options", "FieldNumbers");
