@@ -64,7 +64,7 @@ case "${1:-}" in
       mkdir -p "$work" "$fuzz_dir/findings"
       echo "== $name for $seconds s"
       "$target" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=4096 -artifact_prefix="$fuzz_dir/findings/" -print_final_stats=1
+        -max_len=65536 -artifact_prefix="$fuzz_dir/findings/" -print_final_stats=1
       # Keep what adds coverage in the saved corpus, which ./test.sh replays.
       "$target" -merge=1 "$corpus" "$work" 2>&1 | tail -n 1
     done

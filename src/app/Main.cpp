@@ -45,6 +45,9 @@ constexpr int ClientHeight = 394;
 constexpr int FirstLeft = 206;
 constexpr int FirstTop = 115;
 constexpr int MonitorIntervalMs = 40;
+// The mark of a file whose number fields are stored with "." and no grouping.
+const char* const NumberFormKey = "FieldNumbers";
+const char* const PlainNumbers = "Plain";
 
 // The circuit of each page's picture, as wired on the simulated bench.
 TBenchSetup BenchSetupOf(int Page) {
@@ -164,11 +167,22 @@ void TfMain::MainWindowOptions(bool Save) {
     const QSignalBlocker Quiet(List);
     List->setCurrentIndex(Ini.RWSGF(Section, Key, List->currentIndex(), 0, Save));  // none when out of range
   };
-  // Default: the field's text as the layout gives it, unless a fixed one is named.
+  // The number fields are stored with "." and no grouping and shown with the user's separators,
+  // so that a file reads the same under any locale. A file from before that form (without the
+  // mark) holds them as typed in the locale of its run: they load as they stand. Default: the
+  // field's text as the layout gives it (with the user's separators already), unless a fixed one
+  // is named.
+  const bool StoredPlain = Ini.ReadString(Section, NumberFormKey, "") == PlainNumbers;
   const auto Text = [&](const char* Key, QComboBox* Field, const char* Fixed = nullptr) {
     const QSignalBlocker Quiet(Field);
     const std::string Now = Field->currentText().toStdString();
-    Field->setEditText(QString::fromStdString(Ini.RWStringF(Section, Key, Now, Fixed ? Fixed : Now, Save)));
+    if (Save) {
+      Ini.WriteString(Section, Key, NeutralNumberText(Now));
+      return;
+    }
+    const bool Plain = StoredPlain && Ini.ValueExists(Section, Key);
+    const std::string Value = Ini.ReadString(Section, Key, Fixed ? Fixed : Now);
+    Field->setEditText(QString::fromStdString(Plain ? RegionalNumberText(Value) : Value));
   };
   Index("ComAddr", ComboBoxComAddr);
   Text("Interrupt", ComboBoxInt);
@@ -190,6 +204,7 @@ void TfMain::MainWindowOptions(bool Save) {
                                    {"URB", ComboBoxURB}})
     Text(Key, Field);
   Text("CR", ComboBoxCR, "1000000");
+  if (Save) Ini.WriteString(Section, NumberFormKey, PlainNumbers);
 }
 
 // Closing is always allowed; a running instrument ends at its next look.

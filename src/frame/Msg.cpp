@@ -81,8 +81,16 @@ TMessagePresenter* SetMessagePresenter(TMessagePresenter* NewPresenter) {
 
 int64_t OldestUnanswered() {
   for (size_t i = 0; i < MessageHistory.size(); ++i)
-    if (MessageHistory[i].Res < 0) return int64_t(i);
+    if (MessageHistory[i].Res == -1) return int64_t(i);
   return -1;
+}
+
+void WithdrawQuestions(const std::function<bool(const TIgnore& Record)>& Which) {
+  for (TIgnore& Record : MessageHistory)
+    if (Record.Res == -1 && Which(Record)) {
+      Record.Res = ResWithdrawn;
+      Record.TimeLeft = 0;
+    }
 }
 
 bool AnswerRecord(size_t Index, int Answer, bool ForAll, bool Shift) {

@@ -271,9 +271,9 @@ void TfMsgDlg::SetUpButtons(const TIgnore& Record) {
     Button->SetCaption(Caption);
     Button->resize(CaptionWidth > 70 ? CaptionWidth + 10 : 81, ButtonHeight);
     Button->SetDown(Record.Res == i);
-    Button->setEnabled(Record.Res < 0);
+    Button->setEnabled(Record.Res == -1);
   }
-  ButtonAll->setEnabled(Record.Res < 0);
+  ButtonAll->setEnabled(Record.Res == -1);
   ButtonAll->SetDown(Record.Ignore != iaNone);
 }
 

@@ -133,3 +133,10 @@ uint32_t CardinalFromText(std::string_view Text, bool LocaleSeparators, uint32_t
 int64_t Int64FromText(std::string_view Text, bool LocaleSeparators, TParserMessages* Messages, int64_t MinVal,
                       int64_t DefVal, int64_t MaxVal, int64_t Denominator);
 uint8_t ByteFromText(std::string_view Text, bool LocaleSeparators, uint8_t DefVal, TParserMessages* Messages);
+
+// The stored form of a typed text: every number in it, read with the regional separators, is
+// written with "." and without grouping, so that a text stored under one locale reads the same
+// under another. Names, operators and blanks stay as they are.
+std::string NeutralNumberText(std::string_view Utf8Text);
+// The typed form of a stored text: every number gets the regional decimal separator.
+std::string RegionalNumberText(std::string_view Utf8Text);

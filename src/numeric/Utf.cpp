@@ -74,3 +74,8 @@ std::string Utf16ToUtf8(std::u16string_view Text) {
   }
   return Out;
 }
+
+bool IsValidUtf8(std::string_view Text) {
+  // Every byte that is not valid UTF-8 turns into U+FFFD, so only valid text comes back the same.
+  return Utf16ToUtf8(Utf8ToUtf16(Text)) == Text;
+}

@@ -9,3 +9,5 @@ std::u16string Utf8ToUtf16(std::string_view Text);
 // byte that begins no valid sequence (overlong forms and surrogates are not valid).
 bool DecodeUtf8(std::string_view Text, size_t Pos, char32_t& Character, size_t& Length);
 std::string Utf16ToUtf8(std::u16string_view Text);
+// True when Text is UTF-8 through and through (no stray bytes, no overlong or surrogate forms).
+bool IsValidUtf8(std::string_view Text);

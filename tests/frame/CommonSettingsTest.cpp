@@ -140,6 +140,22 @@ TEST_F(CommonSettingsTest, StatisticsCountStartsAndAddTheRunningTimeOnce) {
   for (size_t i = 0; i < Items.size(); ++i) EXPECT_EQ(Items[i].rfind(Keys[i], 0), 0u) << Items[i];
 }
 
+// The file changed by another program is reloaded: it holds the figures this run saved itself.
+TEST_F(CommonSettingsTest, AReloadCountsNeitherTheStartNorTheRunningTimeAgain) {
+  TVirtualClock Clock;
+  StartTick = TickCount();
+  TDIniFile& File = Given("[Statistics]\r\nRunCount=4\r\nRunTime=1000\r\n");
+  File.RegisterRW({&File, [&](bool Save) { RWCommonSettings(File, Save); }});
+  Clock.Advance(int64_t(60100) * 1000000);
+  File.RWAll(true);  // the periodic save
+  File.RWAll(false);  // the reload
+  Clock.Advance(int64_t(1000) * 1000000);
+  File.RWAll(true);
+  EXPECT_EQ(File.ReadNum("Statistics", "RunCount", int64_t(0)), 5);
+  EXPECT_NEAR(double(File.ReadNum("Statistics", "RunTime", int64_t(0))), 1000 + 61100, 2);
+  File.RWList.clear();
+}
+
 TEST(MenuPictureNamesTest, TrailingNumberGoesThenTheNameShortensAtEachCapital) {
   using V = std::vector<std::string>;
   EXPECT_EQ(MenuPictureNames("ViewLogFile1"), (V{"ViewLogFile", "ViewLog", "View"}));
