@@ -161,7 +161,7 @@ TEST_F(MsgTest, EachLevelPlaysItsDesktopEventAsItsDialogOpens) {
     MessageDialog("Level", Level, ButtonSet({dbOK}));
   EXPECT_EQ(Played, (std::vector<std::string>{"dialog-question", "dialog-information", "dialog-information",
                                               "dialog-warning", "dialog-error", "dialog-error"}));
-  EXPECT_EQ(Log.Lines.back().first, "Play sound event dialog-error.");  // traced at the debug level
+  EXPECT_EQ(Log.Lines.back().first, "Play windows sound dialog-error.");  // traced at the debug level
   // Switched off: silent. A message that opens no dialog plays nothing either.
   Played.clear();
   MessageSoundsOn = false;
