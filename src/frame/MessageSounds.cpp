@@ -25,7 +25,7 @@ TSoundPlayer SetSoundPlayer(TSoundPlayer NewPlayer) { return Player.Set(std::mov
 
 void PlaySoundEvent(const std::string& Event) {
   if (!Player) return;
-  MainLogAdd("Play sound event " + Event + ".", mlDebug);
+  MainLogAdd("Play windows sound " + Event + ".", mlDebug);
   Player(Event);
 }
 

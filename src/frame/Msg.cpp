@@ -134,7 +134,9 @@ int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retr
 
 void ShowUnshownMessages() {
   if (!Presenter || Presenter->Visible() || FirstUnshown < 0 || size_t(FirstUnshown) >= MessageHistory.size()) return;
-  Presenter->Present(size_t(std::exchange(FirstUnshown, -1)));
+  const size_t First = size_t(std::exchange(FirstUnshown, -1));
+  PlayMessageSound(MessageHistory[First].MsgType);
+  Presenter->Present(First);
 }
 
 void ShowMessageHistory() {

@@ -161,7 +161,7 @@ TEST_F(MsgTest, EachLevelPlaysItsDesktopEventAsItsDialogOpens) {
     MessageDialog("Level", Level, ButtonSet({dbOK}));
   EXPECT_EQ(Played, (std::vector<std::string>{"dialog-question", "dialog-information", "dialog-information",
                                               "dialog-warning", "dialog-error", "dialog-error"}));
-  EXPECT_EQ(Log.Lines.back().first, "Play sound event dialog-error.");  // traced at the debug level
+  EXPECT_EQ(Log.Lines.back().first, "Play windows sound dialog-error.");  // traced at the debug level
   // Switched off: silent. A message that opens no dialog plays nothing either.
   Played.clear();
   MessageSoundsOn = false;
@@ -178,11 +178,15 @@ TEST_F(MsgTest, MessagesMadeBeforeADialogCouldShowThemAreShownLater) {
   ReportWarning("Early");
   ReportWarning("Early too");
   SetMessagePresenter(&Presenter);
-  std::vector<std::string> Shown;
+  std::vector<std::string> Shown, Played;
+  const TSoundPlayer PreviousPlayer = SetSoundPlayer([&Played](const std::string& Event) { Played.push_back(Event); });
   Presenter.Answer = [&Shown](size_t Item) { Shown.push_back(MessageHistory[Item].Text); };
   ShowUnshownMessages();
   EXPECT_EQ(Shown, std::vector<std::string>{"Early"});  // from the first on; the dialog pages to the rest
+  EXPECT_EQ(Played, std::vector<std::string>{"dialog-warning"});  // heard like any other warning
   ShowUnshownMessages();
   EXPECT_EQ(Shown.size(), 1u);  // once
+  EXPECT_EQ(Played.size(), 1u);
+  SetSoundPlayer(PreviousPlayer);
 }
 }  // namespace
