@@ -554,6 +554,39 @@ TEST_F(FileTest, ASaveKeepsTheGroupOfTheFileAndOfASharedFolder) {
   }
 }
 
+// The sibling of a copy across file systems lies in the target's folder, where others may
+// write: its mode and owner are set through its own handle, so that a link put at its name
+// gives no other file the target's mode.
+TEST_F(FileTest, TheSiblingsModeReachesNoOtherFile) {
+  const std::string Target = Root + "shared.txt", Other = Root + "other.txt";
+  Put(Target, "old");
+  ASSERT_EQ(chmod(Target.c_str(), 0666), 0);
+  Put(Other, "private");
+  ASSERT_EQ(chmod(Other.c_str(), 0600), 0);
+  static std::string Folder, Victim;
+  Folder = Root;
+  Victim = Other;
+  CommitAlwaysCopies = true;
+  CommitStepHook = [](int Step) {
+    if (Step != 4) return;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+      if (Entry.path().filename().string().rfind(".Lintavo~", 0) == 0) {
+        std::filesystem::remove(Entry.path());
+        std::filesystem::create_symlink(Victim, Entry.path());
+      }
+  };
+  TFile File;
+  ASSERT_TRUE(File.Open(Target, fmRewrite));
+  File.Writeln("new");
+  File.Close();
+  CommitStepHook = nullptr;
+  CommitAlwaysCopies = false;
+  struct stat Info;
+  ASSERT_EQ(stat(Other.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 07777, 0600u);
+  EXPECT_EQ(Read(Other), "private");
+}
+
 // The debug trace says what happened to which file, in the order it happened.
 TEST_F(FileTest, TheTraceTellsWhatHappenedToWhichFile) {
   const std::string Target = Root + "traced.txt";
