@@ -453,6 +453,34 @@ TEST_F(FileTest, AFullFileSystemIsFreedAfterAFailedSave) {
   EXPECT_EQ(Read(Root + "Lintavo.ini"), "\xEF\xBB\xBF[Options]\r\n");
 }
 
+// The copy fills the temporary folder's file system to the brim; the target lies on another
+// one that has room. The save needs nothing more in the full one and succeeds.
+TEST_F(FileTest, AFullTemporaryFolderStillLetsAFinishedCopyAcross) {
+  const std::string Small = Root + "small";
+  std::filesystem::create_directory(Small);
+  const int Result = InChild([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", Small.c_str(), "tmpfs", 0, "size=256k") != 0)
+      return 77;  // no mount allowed here: the mount goes with the child
+    SetPaths({{"TMPDIR", Small}});
+    static std::string Filler;
+    Filler = Small + "/filler";
+    CommitStepHook = [](int Step) {  // fills what the finished copy left free
+      if (Step != 2) return;
+      std::ofstream Out(Filler, std::ios::binary);
+      const std::string Block(4096, 'f');
+      while (Out.write(Block.data(), Block.size()) && Out.flush()) {}
+    };
+    const bool Saved = SaveLines(Root + "moved.txt", 1000);  // 100 kB
+    CommitStepHook = nullptr;
+    return Verdict({{Saved, "the save succeeded"}, {Questions() == 0, "no question"}});
+  });
+  if (Result == 77) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs CAP_SYS_ADMIN)";
+  EXPECT_EQ(Result, 0);
+  EXPECT_TRUE(std::filesystem::exists(Root + "moved.txt"));
+  EXPECT_EQ(Copies(Root), std::vector<std::string>{});
+}
+
 // An unprivileged child (root drops to nobody) saves into a folder it cannot write: one
 // question, the old file stays, and no copy is kept.
 TEST_F(FileTest, AFolderThatCannotBeWrittenAsksOnceAndKeepsNoCopy) {
