@@ -407,6 +407,13 @@ int Verdict(std::initializer_list<std::pair<bool, const char*>> Checks) {
       fprintf(stderr, "  message: %s\n", ReplaceParams(Record.Text, Record.Param).c_str());
   return Failed;
 }
+
+// In a child: a 256 KiB tmpfs at Folder, in the child's own mount namespace, so that it goes
+// with the child. False where no mount is allowed.
+bool MountSmallFileSystem(const std::string& Folder) {
+  return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=256k") == 0;
+}
 }  // namespace
 
 // Writes beyond the size limit fail as on a full disk: one question for the whole export, one
@@ -435,9 +442,7 @@ TEST_F(FileTest, AFullFileSystemIsFreedAfterAFailedSave) {
   const std::string Small = Root + "small";
   std::filesystem::create_directory(Small);
   const int Result = InChild([&] {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", Small.c_str(), "tmpfs", 0, "size=256k") != 0)
-      return 77;  // no mount allowed here: the mount goes with the child
+    if (!MountSmallFileSystem(Small)) return 77;
     SetPaths({{"TMPDIR", Small}});
     const bool Saved = SaveLines(Root + "big.txt", 10000);  // 1 MB
     const size_t Asked = Questions();
@@ -459,9 +464,7 @@ TEST_F(FileTest, AFullTemporaryFolderStillLetsAFinishedCopyAcross) {
   const std::string Small = Root + "small";
   std::filesystem::create_directory(Small);
   const int Result = InChild([&] {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", Small.c_str(), "tmpfs", 0, "size=256k") != 0)
-      return 77;  // no mount allowed here: the mount goes with the child
+    if (!MountSmallFileSystem(Small)) return 77;
     SetPaths({{"TMPDIR", Small}});
     static std::string Filler;
     Filler = Small + "/filler";
