@@ -102,10 +102,21 @@ TOwner NewContentOwner(const std::string& Target, const struct stat* Replaced) {
 }
 
 // Only root may give a file to another user: then the group alone is kept, where it is one of
-// ours. The mode comes last, since a change of owner clears the set-id bits.
+// ours. The mode comes last, since a change of owner clears the set-id bits. Through the open
+// file, never its name: in a folder others may write, a link could stand at the name by now.
+bool SetOwnerAndMode(int Handle, TOwner Owner, mode_t Mode) {
+  if (fchown(Handle, Owner.User, Owner.Group) != 0) (void)fchown(Handle, uid_t(-1), Owner.Group);
+  return fchmod(Handle, Mode) == 0;
+}
+
 bool SetOwnerAndMode(const std::string& Name, TOwner Owner, mode_t Mode) {
-  if (chown(Name.c_str(), Owner.User, Owner.Group) != 0) (void)chown(Name.c_str(), uid_t(-1), Owner.Group);
-  return chmod(Name.c_str(), Mode) == 0;
+  const int Handle = open(Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (Handle < 0) return false;
+  const bool Done = SetOwnerAndMode(Handle, Owner, Mode);
+  const int Error = errno;
+  close(Handle);
+  errno = Error;
+  return Done;
 }
 
 // The file a name finally stands for: a link is followed, so that its target is replaced.
@@ -127,7 +138,7 @@ bool CommitThroughSibling(const std::string& Finished, const std::string& Target
   Step(3);
   bool Done = From >= 0 && CopyContent(From, To);
   Step(4);
-  Done = Done && SetOwnerAndMode(Sibling, Owner, Mode) && fsync(To) == 0;
+  Done = Done && SetOwnerAndMode(To, Owner, Mode) && fsync(To) == 0;
   int Error = errno;
   if (From >= 0) close(From);
   if (close(To) != 0 && Done) {

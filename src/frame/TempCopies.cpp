@@ -53,9 +53,11 @@ int CreateSiblingCopy(const std::string& Target, std::string& Sibling) {
     Sibling = ExtractFilePath(Target) + SiblingPrefix() + ExtractFileName(NewTempCopyName()).substr(1);
     const std::string Note = NoteOf(Sibling);
     {
+      // Without its note the sibling is only not cleaned up after a crash: a temporary folder
+      // too full for the note must not fail a save that needs no room there.
       std::ofstream Out(Note, std::ios::binary | std::ios::trunc);
       Out << Sibling;
-      if (!Out.flush()) return -1;
+      if (!Out.flush()) unlink(Note.c_str());
     }
     const int Handle = open(Sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (Handle >= 0) return Handle;

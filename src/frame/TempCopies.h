@@ -10,8 +10,8 @@
 // A name in AppTempDir that no file has yet, for a copy of this process.
 std::string NewTempCopyName();
 // Creates the hidden sibling of Target (a full name) for a replace across file systems, mode
-// 0600, after noting its name in AppTempDir, so that a run cut short leaves nothing behind for
-// good. Returns the open handle, or -1 with errno; Sibling gets the name.
+// 0600, after noting its name in AppTempDir where that has room, so that a run cut short leaves
+// nothing behind for good. Returns the open handle, or -1 with errno; Sibling gets the name.
 int CreateSiblingCopy(const std::string& Target, std::string& Sibling);
 // The sibling is gone (renamed over the target, or deleted): its note goes too.
 void ForgetSiblingCopy(const std::string& Sibling);

@@ -407,6 +407,13 @@ int Verdict(std::initializer_list<std::pair<bool, const char*>> Checks) {
       fprintf(stderr, "  message: %s\n", ReplaceParams(Record.Text, Record.Param).c_str());
   return Failed;
 }
+
+// In a child: a 256 KiB tmpfs at Folder, in the child's own mount namespace, so that it goes
+// with the child. False where no mount is allowed.
+bool MountSmallFileSystem(const std::string& Folder) {
+  return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=256k") == 0;
+}
 }  // namespace
 
 // Writes beyond the size limit fail as on a full disk: one question for the whole export, one
@@ -435,9 +442,7 @@ TEST_F(FileTest, AFullFileSystemIsFreedAfterAFailedSave) {
   const std::string Small = Root + "small";
   std::filesystem::create_directory(Small);
   const int Result = InChild([&] {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", Small.c_str(), "tmpfs", 0, "size=256k") != 0)
-      return 77;  // no mount allowed here: the mount goes with the child
+    if (!MountSmallFileSystem(Small)) return 77;
     SetPaths({{"TMPDIR", Small}});
     const bool Saved = SaveLines(Root + "big.txt", 10000);  // 1 MB
     const size_t Asked = Questions();
@@ -451,6 +456,32 @@ TEST_F(FileTest, AFullFileSystemIsFreedAfterAFailedSave) {
   EXPECT_EQ(Result, 0);
   EXPECT_FALSE(std::filesystem::exists(Root + "big.txt"));
   EXPECT_EQ(Read(Root + "Lintavo.ini"), "\xEF\xBB\xBF[Options]\r\n");
+}
+
+// The copy fills the temporary folder's file system to the brim; the target lies on another
+// one that has room. The save needs nothing more in the full one and succeeds.
+TEST_F(FileTest, AFullTemporaryFolderStillLetsAFinishedCopyAcross) {
+  const std::string Small = Root + "small";
+  std::filesystem::create_directory(Small);
+  const int Result = InChild([&] {
+    if (!MountSmallFileSystem(Small)) return 77;
+    SetPaths({{"TMPDIR", Small}});
+    static std::string Filler;
+    Filler = Small + "/filler";
+    CommitStepHook = [](int Step) {  // fills what the finished copy left free
+      if (Step != 2) return;
+      std::ofstream Out(Filler, std::ios::binary);
+      const std::string Block(4096, 'f');
+      while (Out.write(Block.data(), Block.size()) && Out.flush()) {}
+    };
+    const bool Saved = SaveLines(Root + "moved.txt", 1000);  // 100 kB
+    CommitStepHook = nullptr;
+    return Verdict({{Saved, "the save succeeded"}, {Questions() == 0, "no question"}});
+  });
+  if (Result == 77) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs CAP_SYS_ADMIN)";
+  EXPECT_EQ(Result, 0);
+  EXPECT_TRUE(std::filesystem::exists(Root + "moved.txt"));
+  EXPECT_EQ(Copies(Root), std::vector<std::string>{});
 }
 
 // An unprivileged child (root drops to nobody) saves into a folder it cannot write: one
@@ -552,6 +583,39 @@ TEST_F(FileTest, ASaveKeepsTheGroupOfTheFileAndOfASharedFolder) {
     }
     CommitAlwaysCopies = false;
   }
+}
+
+// The sibling of a copy across file systems lies in the target's folder, where others may
+// write: its mode and owner are set through its own handle, so that a link put at its name
+// gives no other file the target's mode.
+TEST_F(FileTest, TheSiblingsModeReachesNoOtherFile) {
+  const std::string Target = Root + "shared.txt", Other = Root + "other.txt";
+  Put(Target, "old");
+  ASSERT_EQ(chmod(Target.c_str(), 0666), 0);
+  Put(Other, "private");
+  ASSERT_EQ(chmod(Other.c_str(), 0600), 0);
+  static std::string Folder, Victim;
+  Folder = Root;
+  Victim = Other;
+  CommitAlwaysCopies = true;
+  CommitStepHook = [](int Step) {
+    if (Step != 4) return;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+      if (Entry.path().filename().string().rfind(".Lintavo~", 0) == 0) {
+        std::filesystem::remove(Entry.path());
+        std::filesystem::create_symlink(Victim, Entry.path());
+      }
+  };
+  TFile File;
+  ASSERT_TRUE(File.Open(Target, fmRewrite));
+  File.Writeln("new");
+  File.Close();
+  CommitStepHook = nullptr;
+  CommitAlwaysCopies = false;
+  struct stat Info;
+  ASSERT_EQ(stat(Other.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 07777, 0600u);
+  EXPECT_EQ(Read(Other), "private");
 }
 
 // The debug trace says what happened to which file, in the order it happened.
