@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
@@ -122,6 +124,27 @@ TEST_F(ProbeCursorsTest, CursorTimesShowTheCountersResolution) {
   PerformanceFrequency = 3579545;  // a counter of 0.28 us: seven decimals
   Cursors.B = 41;
   EXPECT_EQ(Cursors.Readout(".").substr(0, 19), "A 1396818.5900722 s");
+}
+
+// The program runs in the desktop's locale (Qt sets the C library's at start): a decimal comma
+// there must not leave the readout's trailing zeros or its own separator in place.
+TEST_F(ProbeCursorsTest, CursorTimesAreTheSameInALocaleWithADecimalComma) {
+  ProbeRecords.push_back({777 + 4999975000000, {0, 0, 0, 0}});
+  ProbeRecords.push_back({777 + 4999976000000, {0, 0, 0, 1}});
+  ProbeRecordCount = 42;
+  TProbeCursors Cursors;
+  Cursors.HasA = Cursors.HasB = true;
+  Cursors.A = 40;
+  Cursors.B = 40.5;
+  const std::string Saved = setlocale(LC_NUMERIC, nullptr);
+  setenv("LOCPATH", LINTAVO_TEST_LOCALE_DIR, 1);
+  const bool German = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
+  const std::string Point = Cursors.Readout("."), Comma = Cursors.Readout(",");
+  setlocale(LC_NUMERIC, Saved.c_str());
+  ASSERT_TRUE(German);
+  EXPECT_EQ(Point, "A 4999.975 s, B 4999.9755 s, \u0394t 0.0005 s, 1/\u0394t 2000 Hz");
+  EXPECT_EQ(Comma, "A 4999,975 s, B 4999,9755 s, \u0394t 0,0005 s, 1/\u0394t 2000 Hz");
 }
 
 // Counter values far apart (a damaged or foreign file) give the times that the labels give, in
