@@ -1,9 +1,9 @@
 #include "instruments/ProbeView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include "frame/Files.h"
 #include "instruments/Probe.h"
@@ -58,11 +58,14 @@ long double TicksAtPlace(double Place) {
 }
 
 namespace {
-// Fixed notation with Decimals places, trailing zeros and a bare separator dropped.
+// Fixed notation with Decimals places, trailing zeros and a bare separator dropped. to_chars, as
+// it writes a point in every locale (the C library's follows the desktop's).
 std::string FixedText(long double Value, int Decimals, const std::string& DecimalSeparator) {
-  char Buffer[96];
-  std::snprintf(Buffer, sizeof Buffer, "%.*Lf", std::clamp(Decimals, 0, 40), Value);
-  std::string Text = Buffer;
+  char Buffer[128];
+  const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed,
+                                     std::clamp(Decimals, 0, 40));
+  if (Written.ec != std::errc()) return "?";
+  std::string Text(Buffer, Written.ptr);
   if (const size_t Point = Text.find('.'); Point != std::string::npos) {
     Text.erase(Text.find_last_not_of('0') + 1);
     if (Text.back() == '.') Text.pop_back();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
@@ -85,6 +87,17 @@ struct ProbeCursorsTest : ::testing::Test {
     PerformanceFrequency = SavedFrequency;
     ClearProbeRecords();
   }
+  // Cursor A on a record at 4999.975 s, B on the next, 1 ms later.
+  static TProbeCursors CursorsNear5000Seconds() {
+    ProbeRecords.push_back({777 + 4999975000000, {0, 0, 0, 0}});
+    ProbeRecords.push_back({777 + 4999976000000, {0, 0, 0, 1}});
+    ProbeRecordCount = 42;
+    TProbeCursors Cursors;
+    Cursors.HasA = Cursors.HasB = true;
+    Cursors.A = 40;
+    Cursors.B = 41;
+    return Cursors;
+  }
   int64_t SavedFrequency;
 };
 
@@ -109,19 +122,34 @@ TEST_F(ProbeCursorsTest, DeltaAndFrequencyOfOnePeriod) {
 
 // As many decimals as one tick needs: cursors 1 ms apart far into a recording read apart.
 TEST_F(ProbeCursorsTest, CursorTimesShowTheCountersResolution) {
-  ProbeRecords.push_back({777 + 4999975000000, {0, 0, 0, 0}});
-  ProbeRecords.push_back({777 + 4999976000000, {0, 0, 0, 1}});
-  ProbeRecordCount = 42;
-  TProbeCursors Cursors;
-  Cursors.HasA = Cursors.HasB = true;
-  Cursors.A = 40;
-  Cursors.B = 41;
+  TProbeCursors Cursors = CursorsNear5000Seconds();
   EXPECT_EQ(Cursors.Readout("."), "A 4999.975 s, B 4999.976 s, \u0394t 0.001 s, 1/\u0394t 1000 Hz");
   Cursors.B = 40.5;  // half-way: to the nearest tick
   EXPECT_EQ(Cursors.Readout(","), "A 4999,975 s, B 4999,9755 s, \u0394t 0,0005 s, 1/\u0394t 2000 Hz");
   PerformanceFrequency = 3579545;  // a counter of 0.28 us: seven decimals
   Cursors.B = 41;
   EXPECT_EQ(Cursors.Readout(".").substr(0, 19), "A 1396818.5900722 s");
+}
+
+// The program runs in the desktop's locale (Qt sets the C library's at start): a decimal comma
+// there must not leave the readout's trailing zeros or its own separator in place.
+TEST_F(ProbeCursorsTest, CursorTimesAreTheSameInALocaleWithADecimalComma) {
+  TProbeCursors Cursors = CursorsNear5000Seconds();
+  Cursors.B = 40.5;
+  const std::string Saved = setlocale(LC_NUMERIC, nullptr);
+  const char* Path = std::getenv("LOCPATH");
+  const std::string SavedPath = Path ? Path : "";
+  setenv("LOCPATH", LINTAVO_TEST_LOCALE_DIR, 1);
+  const bool German = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  if (Path)
+    setenv("LOCPATH", SavedPath.c_str(), 1);
+  else
+    unsetenv("LOCPATH");
+  const std::string Point = Cursors.Readout("."), Comma = Cursors.Readout(",");
+  setlocale(LC_NUMERIC, Saved.c_str());
+  ASSERT_TRUE(German);
+  EXPECT_EQ(Point, "A 4999.975 s, B 4999.9755 s, \u0394t 0.0005 s, 1/\u0394t 2000 Hz");
+  EXPECT_EQ(Comma, "A 4999,975 s, B 4999,9755 s, \u0394t 0,0005 s, 1/\u0394t 2000 Hz");
 }
 
 // Counter values far apart (a damaged or foreign file) give the times that the labels give, in
