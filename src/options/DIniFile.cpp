@@ -153,7 +153,9 @@ bool TDIniFile::SaveToFile(const std::string& Name) {
     if (!FProtectionLogged)
       MainLogAdd("The options file " + FFileName + " is write-protected: it is left as it is.", mlWarning);
     FProtectionLogged = true;
-    return false;
+    // Nothing of this run is lost while the model still holds what was read: no word at the end.
+    FFileSaved = FSections == FStored;
+    return FFileSaved;
   }
   std::string Text;
   if (SameFile && ChangedOutside()) {

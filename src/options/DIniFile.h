@@ -14,6 +14,7 @@
 struct TStringPair {
   std::string Name;
   std::string Value;
+  bool operator==(const TStringPair&) const = default;
 };
 using TKeys = std::vector<TStringPair>;
 
@@ -21,6 +22,7 @@ struct TIniSection {
   std::string Name;
   TKeys Keys;
   int32_t KeyCount() const { return int32_t(Keys.size()); }
+  bool operator==(const TIniSection&) const = default;
 };
 
 // A load/store handler: called with false to load its values, with true to store them.

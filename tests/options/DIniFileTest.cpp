@@ -229,6 +229,22 @@ TEST_F(DIniFileTest, AFileThatCouldNotBeReadIsReadByTheNextRun) {
   EXPECT_EQ(File.ReadString("A", "x", "d"), "1");
 }
 
+// A file the user write-protected to keep its settings is not worth a warning at every end: only
+// when this run has settings that could not be stored.
+TEST_F(DIniFileTest, AWriteProtectedFileIsMentionedAtTheEndOnlyWhenSomethingIsLost) {
+  const std::string Content = Bom + "\r\n[A]\r\nx=1\r\n";
+  Put(Name(), Content);
+  chmod(Name().c_str(), 0444);
+  {
+    TDIniFile File(Name());
+    File.WriteString("A", "x", File.ReadString("A", "x", ""));  // as every handler stores at the end
+    File.Save();
+  }
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  chmod(Name().c_str(), 0600);
+  EXPECT_EQ(Read(Name()), Content);
+}
+
 TEST_F(DIniFileTest, ChangingTheFileNameReloadsEveryHandler) {
   Put(Name(), "[A]\r\nx=1\r\n");
   Put(Root + "home/Other.ini", "[A]\r\nx=2\r\n");
