@@ -24,6 +24,7 @@ target_link_libraries(lintavo_numeric PUBLIC lintavo_frame_core)
 add_library(lintavo_port STATIC
   ${LINTAVO_SRC}/port/RS232.cpp
   ${LINTAVO_SRC}/port/Clock.cpp
+  ${LINTAVO_SRC}/port/TickNumbers.cpp
   ${LINTAVO_SRC}/port/SleepSpin.cpp
   ${LINTAVO_SRC}/port/RealTime.cpp
   ${LINTAVO_SRC}/port/PortIo.cpp
