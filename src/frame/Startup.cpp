@@ -84,7 +84,7 @@ bool InitApplication(bool Minimal) {
   // Registering loads the legacy keys, the statistics, the global options and "LastUpdate".
   MainIni->RegisterRW(CommonSettingsHandler());
   SystemOptionChanged.Set(ChangeSystemOption);
-  InteractiveUpdateCheck.Set([](std::function<void()> Done) { CheckForUpdateInBackground(nullptr, std::move(Done)); });
+  SetInteractiveUpdateCheck([](std::function<void()> Done) { CheckForUpdateInBackground(nullptr, std::move(Done)); });
   if (Minimal) return true;
   if (SplashAtStart(GlobalOptionOn(goShowSplashScreenWhenApplicationStarts), ProgramArguments())) ShowSplashScreen(true);
   if (GlobalOptionOn(goAutomaticallyCheckForUpdate) &&
@@ -114,7 +114,7 @@ void FinishApplication(std::unique_ptr<QWidget> MainForm) {
   // Unregistering saves: the statistics receive this run's time here.
   if (MainIni) MainIni->UnregisterRW(CommonSettingsHandler());
   SystemOptionChanged.Set(nullptr);
-  InteractiveUpdateCheck.Set(nullptr);
+  SetInteractiveUpdateCheck(nullptr);
   EndUpdateCheck();
   HideSplashScreen(true);
   MainForm.reset();

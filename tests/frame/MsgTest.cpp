@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "frame/ErrorCode.h"
+#include "HookScope.h"
 #include "RecordingLog.h"
+#include "frame/MessageScope.h"
 
 namespace {
 // Answers each showing through a function of the shown record; counts the showings.
@@ -24,12 +26,6 @@ struct TFakePresenter final : TMessagePresenter {
 };
 
 struct MsgTest : ::testing::Test {
-  MsgTest() {
-    MessageHistory.clear();
-    IgnoreAllState = iaNone;
-    Previous = SetMessagePresenter(&Presenter);
-  }
-  ~MsgTest() override { SetMessagePresenter(Previous); }
   // The presenter answers with the caption Caption, "for all" and Shift as given.
   void AnswerWith(const std::string& Caption, bool ForAll = false, bool Shift = false) {
     Presenter.Answer = [=](size_t Item) {
@@ -38,8 +34,9 @@ struct MsgTest : ::testing::Test {
       AnswerRecord(Item, Index, ForAll, Shift);
     };
   }
+  TMessageHistoryScope History;
   TFakePresenter Presenter;
-  TMessagePresenter* Previous = nullptr;
+  THookScope<TMessagePresenter*> Presenting{SetMessagePresenter, &Presenter};
   TRecordingLog Log;
 };
 

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "controls/DButton.h"
+#include "HookScope.h"
 #include "frame/FileFixture.h"
 #include "frame/MsgDlg.h"
 
@@ -20,13 +21,13 @@ namespace {
 
 class MainIniFileTest : public FileFixture {
 protected:
-  MainIniFileTest() : PreviousAsk(AskReload) {}
   ~MainIniFileTest() override {
     SetMessageDialogRunner(nullptr);
     while (!WatchedFiles().empty()) UnwatchFile(WatchedFiles().front().FileName);
-    AskReload = PreviousAsk;
-    ReportReloadError = [](const std::string&) {};
   }
+  // The program installs its question and report; the test's end takes them away again.
+  THookScope<TReloadQuestion> ReloadQuestion{SetReloadQuestion, nullptr};
+  THookScope<TReloadErrorReport> ReloadErrors{SetReloadErrorReport, nullptr};
   std::string Name() const { return Root + "home/Lintavo.ini"; }
   // One tick of the save timer, without waiting for it.
   static void Tick(TMainIniFile& Options) {
@@ -39,7 +40,6 @@ protected:
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QCoreApplication::processEvents();
   }
-  std::function<TReloadAnswer(const std::string&)> PreviousAsk;
 };
 
 TEST_F(MainIniFileTest, TimerSavesEveryMinuteAndReleaseWritesTheFile) {

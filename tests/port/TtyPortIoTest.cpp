@@ -14,6 +14,8 @@
 #include "port/PortErrors.h"
 #include "port/RS232.h"
 #include "FakeTtyLines.h"
+#include "HookScope.h"
+#include "port/PortScopes.h"
 
 namespace {
 using TFakeLines = TFakeTtyLines;
@@ -22,19 +24,15 @@ class TtyPortIoTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SelectPort(0);
-    Previous = SetPortErrorHandler([this](const std::string& Text) { Reports.push_back(Text); });
     auto Owned = std::make_unique<TFakeLines>();
     Lines = Owned.get();
     std::string Error;
     Port = TTtyPortIo::Create(std::move(Owned), "/dev/ttyUSB0", Error);
     ASSERT_TRUE(Port) << Error;
   }
-  void TearDown() override {
-    SetPortErrorHandler(Previous);
-    SelectPort(-1);
-  }
-  TPortErrorHandler Previous;
   std::vector<std::string> Reports;
+  TSelectedPortScope Selected;
+  THookScope<TPortErrorHandler> Errors{SetPortErrorHandler, [this](const std::string& Text) { Reports.push_back(Text); }};
   TFakeLines* Lines = nullptr;
   std::unique_ptr<TTtyPortIo> Port;
 };
