@@ -115,3 +115,11 @@ add_library(lintavo_common_core STATIC
 )
 target_include_directories(lintavo_common_core PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_common_core PUBLIC lintavo_options lintavo_port)
+
+# The device in use and the user's choice of it, with the device options of the options file.
+add_library(lintavo_device_session STATIC
+  ${LINTAVO_SRC}/port/DeviceSession.cpp
+  ${LINTAVO_SRC}/port/DeviceOptions.cpp
+)
+target_include_directories(lintavo_device_session PUBLIC ${LINTAVO_SRC})
+target_link_libraries(lintavo_device_session PUBLIC lintavo_port lintavo_options lintavo_messages)
