@@ -32,7 +32,7 @@ run_whole_programs() {
 
 case "${1:-}" in
   "")
-    install_packages
+    install_packages "${TEST_PACKAGES[@]}"
     configure_and_build
     cd "$BUILD_DIR"
     ctest_status=0
@@ -40,7 +40,7 @@ case "${1:-}" in
     run_whole_programs && [ "$ctest_status" -eq 0 ]
     ;;
   bench)
-    install_packages
+    install_packages "${TEST_PACKAGES[@]}"
     configure_and_build
     cmake --build "$BUILD_DIR" --target benchmarks
     for program in "$BUILD_DIR"/bench_*; do
@@ -51,7 +51,7 @@ case "${1:-}" in
   fuzz)
     seconds=${2:-60}
     [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: ./test.sh fuzz [seconds]" >&2; exit 2; }
-    install_packages clang libclang-rt-14-dev
+    install_packages "${TEST_PACKAGES[@]}" clang libclang-rt-14-dev
     fuzz_dir="$ROOT/build-fuzz"
     if [ ! -f "$fuzz_dir/build.ninja" ]; then
       CXX=clang++ cmake -S "$ROOT/fuzz" -B "$fuzz_dir" -G Ninja
@@ -64,7 +64,7 @@ case "${1:-}" in
       mkdir -p "$work" "$fuzz_dir/findings"
       echo "== $name for $seconds s"
       "$target" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=4096 -artifact_prefix="$fuzz_dir/findings/" -print_final_stats=1
+        -max_len=65536 -artifact_prefix="$fuzz_dir/findings/" -print_final_stats=1
       # Keep what adds coverage in the saved corpus, which ./test.sh replays.
       "$target" -merge=1 "$corpus" "$work" 2>&1 | tail -n 1
     done

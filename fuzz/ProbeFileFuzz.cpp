@@ -16,14 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Started = (RegisterStandardFunctions(), true);
   if (!Started) return 0;
   const std::string& InputFile = WriteFuzzInput(Data, Size, "input.dat");
+  const int32_t HeldCount = ProbeRecordCount;
+  bool Loaded = false;
   try {
-    LoadProbeFile(InputFile);
+    Loaded = LoadProbeFile(InputFile);
   } catch (const EConvertError&) {
-    if (ProbeRecordCount != 0) std::abort();  // a refused count leaves the store empty
   }
-  if (ProbeRecordCount < 0 || size_t(ProbeRecordCount) * sizeof(TStat) > Size ||
-      ProbeRecords.size() != size_t(ProbeRecordCount))
-    std::abort();
+  if (!Loaded && ProbeRecordCount != HeldCount) std::abort();  // a file not read keeps the recording held
+  if (Loaded && (ProbeRecordCount < 0 || size_t(ProbeRecordCount) * sizeof(TStat) > Size)) std::abort();
+  if (ProbeRecords.size() != size_t(ProbeRecordCount)) std::abort();
   MessageHistory.clear();  // the reports of one input are not kept for the next
   return 0;
 }

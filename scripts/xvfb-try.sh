@@ -8,8 +8,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 display=${1:?usage: scripts/xvfb-try.sh :<display> [program arguments]}
 shift
-install_packages xdotool imagemagick
-configure_and_build
+install_packages xvfb xdotool imagemagick
+configure_and_build_program
 if ! DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1; then
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
   for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done

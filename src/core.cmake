@@ -37,6 +37,7 @@ add_library(lintavo_port STATIC
   ${LINTAVO_SRC}/port/PortErrors.cpp
   ${LINTAVO_SRC}/port/DirectPortIo.cpp
   ${LINTAVO_SRC}/port/TtyPortIo.cpp
+  ${LINTAVO_SRC}/port/TtyHolder.cpp
   ${LINTAVO_SRC}/port/SimBench.cpp
   ${LINTAVO_SRC}/port/BenchCircuits.cpp
   ${LINTAVO_SRC}/port/PortDevices.cpp
@@ -62,6 +63,7 @@ target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric li
 # itself is a window of the frame library.
 add_library(lintavo_messages STATIC
   ${LINTAVO_SRC}/frame/Msg.cpp
+  ${LINTAVO_SRC}/frame/MessageSounds.cpp
   ${LINTAVO_SRC}/frame/TextEscape.cpp
 )
 target_include_directories(lintavo_messages PUBLIC ${LINTAVO_SRC})
@@ -87,6 +89,7 @@ add_library(lintavo_files STATIC
   ${LINTAVO_SRC}/frame/Files.cpp
   ${LINTAVO_SRC}/frame/FileOps.cpp
   ${LINTAVO_SRC}/frame/File.cpp
+  ${LINTAVO_SRC}/frame/TempCopies.cpp
   ${LINTAVO_SRC}/frame/Params.cpp
   ${LINTAVO_SRC}/frame/Log.cpp
 )

@@ -4,6 +4,8 @@
 #include <QLocale>
 
 #include "controls/DStyle.h"
+#include "frame/DesktopSounds.h"
+#include "frame/MessageSounds.h"
 #include "frame/Msg.h"
 #include "frame/MsgDlg.h"
 #include "numeric/Functions.h"
@@ -34,5 +36,6 @@ void InitApplicationLook(QApplication& App) {
 
 void InstallReportRoutes() {
   InstallMessageDialog();
+  SetSoundPlayer(PlayDesktopSound);
   SetPortErrorHandler([](const std::string& Text) { ReportError(Text); });
 }

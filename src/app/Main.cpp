@@ -45,6 +45,9 @@ constexpr int ClientHeight = 394;
 constexpr int FirstLeft = 206;
 constexpr int FirstTop = 115;
 constexpr int MonitorIntervalMs = 40;
+// The mark of a file whose number fields are stored with "." and no grouping.
+const char* const NumberFormKey = "FieldNumbers";
+const char* const PlainNumbers = "Plain";
 
 // The circuit of each page's picture, as wired on the simulated bench.
 TBenchSetup BenchSetupOf(int Page) {
@@ -169,11 +172,22 @@ void TfMain::MainWindowOptions(bool Save) {
     const QSignalBlocker Quiet(List);
     List->setCurrentIndex(Ini.RWSGF(Section, Key, List->currentIndex(), 0, Save));  // none when out of range
   };
-  // Default: the field's text as the layout gives it, unless a fixed one is named.
+  // The number fields are stored with "." and no grouping and shown with the user's separators,
+  // so that a file reads the same under any locale. A file from before that form (without the
+  // mark) holds them as typed in the locale of its run: they load as they stand. Default: the
+  // field's text as the layout gives it (with the user's separators already), unless a fixed one
+  // is named.
+  const bool StoredPlain = Ini.ReadString(Section, NumberFormKey, "") == PlainNumbers;
   const auto Text = [&](const char* Key, QComboBox* Field, const char* Fixed = nullptr) {
     const QSignalBlocker Quiet(Field);
     const std::string Now = Field->currentText().toStdString();
-    Field->setEditText(QString::fromStdString(Ini.RWStringF(Section, Key, Now, Fixed ? Fixed : Now, Save)));
+    if (Save) {
+      Ini.WriteString(Section, Key, NeutralNumberText(Now));
+      return;
+    }
+    const bool Plain = StoredPlain && Ini.ValueExists(Section, Key);
+    const std::string Value = Ini.ReadString(Section, Key, Fixed ? Fixed : Now);
+    Field->setEditText(QString::fromStdString(Plain ? RegionalNumberText(Value) : Value));
   };
   Index("ComAddr", ComboBoxComAddr);
   Text("Interrupt", ComboBoxInt);
@@ -195,6 +209,7 @@ void TfMain::MainWindowOptions(bool Save) {
                                    {"URB", ComboBoxURB}})
     Text(Key, Field);
   Text("CR", ComboBoxCR, "1000000");
+  if (Save) Ini.WriteString(Section, NumberFormKey, PlainNumbers);
 }
 
 // Closing is always allowed; a running instrument ends at its next look.
@@ -362,7 +377,10 @@ void TfMain::ButtonViewClick() {
   if (!fProbe) {
     fProbe = new TfProbe(this);
     fProbe->OnRecordsChanged = [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); };
+  } else {
+    fProbe->Redraw();  // the picture shown when it was hidden may be of records since replaced
   }
+  if (fProbe->isMinimized()) fProbe->setWindowState(fProbe->windowState() & ~Qt::WindowMinimized);
   fProbe->show();
   fProbe->raise();
   fProbe->activateWindow();
@@ -374,11 +392,16 @@ void TfMain::ButtonProbeClick() {
     return;
   }
   ProbeRunning = true;
+  if (fProbe) fProbe->UpdateFileCommands();
   TMainLoopWindow Window(ButtonProbe, ButtonApplyToScreen,
                          [this] { LabelStatCount->SetCaption(QString::number(ProbeRecordCount)); });
   QApplication::processEvents();
   const TProbeRun Run = RunProbeCapture(Window);
   ButtonProbe->SetDown(false);
+  if (fProbe) {
+    fProbe->UpdateFileCommands();
+    fProbe->Redraw();  // a shorter recording must not be looked at from beyond its end
+  }
   LabelF->SetCaption(QString::number(ProbeLoopRate(Run)));
   LabelStatCount->SetCaption(QString::number(ProbeRecordCount));  // also after a run without looks
   if (Run.StoreFull)

@@ -4,6 +4,7 @@
 
 #include "app/FieldEntry.h"
 #include "app/LoopWindow.h"
+#include "app/ResultLists.h"
 #include "app/Main.h"
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
@@ -108,9 +109,10 @@ void TfMain::ButtonRunIn8Click() {
   const int64_t Step = TicksOfPeriod(FieldValue(ComboBox3, 1, 1000, 1000000));
   TMainLoopWindow Looks(ButtonRunIn8, ButtonApplyToScreen, [] {});
   const TIn8Run Run = RunIn8(Step, Looks);
-  if (Run.Ticks > 0) EditIn8f->ShowText(QString::number(Run.Hertz()));
+  // A run stopped inside its first clock step measured no rate: an earlier run's must not stand.
+  EditIn8f->ShowText(Run.Ticks > 0 ? QString::number(Run.Hertz()) : "");
   for (const TIn8Record& Record : Run.Records)
-    MemoI->appendPlainText(QString("%1: %2").arg(Record.Time).arg(Record.Value));
+    AddLineToList(MemoI, QString("%1: %2").arg(Record.Time).arg(Record.Value));
 }
 
 void TfMain::ButtonClearIn8Click() { ClearClockLines(); }

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <climits>
 #include <cmath>
 
 #include "controls/DBevel.h"
@@ -109,10 +110,17 @@ void TfProbe::CreateMenu() {
   ClearCursors1 = CursorMenu->addAction("&Clear Cursors", this, [this] { ClearCursors(); });
   ClearCursors1->setObjectName("ClearCursors1");
   for (QMenu* Menu : {File1, Zoom1, CursorMenu}) Menu->setFont(font());  // pop-ups do not take it by themselves
+  connect(File1, &QMenu::aboutToShow, this, &TfProbe::UpdateFileCommands);
+  UpdateFileCommands();
+}
+
+void TfProbe::UpdateFileCommands() {
+  Open1->setEnabled(!ProbeRunning);
+  Close1->setEnabled(!ProbeRunning);
 }
 
 void TfProbe::FormCreate() {
-  OpenDialog1 = CreateFileDialog(this, "OpenDialog1", false, ProbeFilter);
+  OpenDialog1 = CreateFileDialog(this, "OpenDialog1", false, AnyFilesFilter({"dat"}, {"Data Files"}));  // what Open reads
   SaveDialog1 = CreateFileDialog(this, "SaveDialog1", true, ProbeFilter);
   ViewerOptions(false);
 }
@@ -137,26 +145,14 @@ void TfProbe::SaveAs1Click() {
 }
 
 void TfProbe::Open1Click() {
+  if (ProbeRunning) return;  // the capture would go on into the file's records
   if (!ExecuteFileDialog(*OpenDialog1, ProbeFileName)) return;
-  // The recording held so far comes back when the file cannot be read: a wrong or damaged file
-  // must not cost a capture. The view and the cursors stay on it until the file is read.
-  std::vector<TStat> HeldRecords;
-  HeldRecords.swap(ProbeRecords);
-  const int32_t HeldCount = ProbeRecordCount;
-  int64_t HeldChanges[4];
-  std::copy(std::begin(ChangeCounts), std::end(ChangeCounts), HeldChanges);
-  const auto KeepHeld = [&] {
-    ProbeRecords.swap(HeldRecords);
-    ProbeRecordCount = HeldCount;
-    std::copy(std::begin(HeldChanges), std::end(HeldChanges), ChangeCounts);
-    Redraw();
-  };
-  ClearProbeRecords();  // as "Close" does
+  // The recording held so far stays when the file cannot be read: a wrong or damaged file must
+  // not cost a capture. The view and the cursors stay on it until the file is read.
   const std::string FileName = ExpandDir(ProbeFileName);
   try {
-    if (!LoadProbeFile(FileName)) return KeepHeld();  // the file layer has reported why
+    if (!LoadProbeFile(FileName)) return;  // reported why
   } catch (const EConvertError& Error) {
-    KeepHeld();
     throw EConvertError("The recording '" + FileName + "' was not opened: its record count is refused.\n" +
                         Error.what());
   }
@@ -164,6 +160,7 @@ void TfProbe::Open1Click() {
 }
 
 void TfProbe::Close1Click() {
+  if (ProbeRunning) return;  // the capture would go on from the emptied store
   ClearProbeRecords();  // capacity 0, no records, no changes counted
   RecordsChanged();
 }
@@ -190,12 +187,23 @@ void TfProbe::SetProbeZoom(int32_t Z) {
 }
 
 void TfProbe::UpdateContentWidth() {
-  ImageP->SetUserArea({0, 0, TProbeLayout::ContentWidth(ProbeRecordCount, ProbeZoom), 0});
+  const int32_t Z = UsableProbeZoom(ProbeZoom);
+  const int Step = TProbeLayout::ScrollStep(ProbeRecordCount, Z);
+  const int64_t Pixels = OffsetPixels();
+  const bool NewStep = Step != ImageP->ScrollStepX();
+  ImageP->SetScrollStepX(Step);
+  ImageP->SetUserArea({0, 0, TProbeLayout::ContentSteps(ProbeRecordCount, Z), 0});  // brings the offset within
+  if (NewStep) ScrollToPixels(Pixels);  // the same place in the new steps
+}
+
+int64_t TfProbe::OffsetPixels() const { return int64_t(ImageP->OfsX()) * ImageP->ScrollStepX(); }
+
+void TfProbe::ScrollToPixels(int64_t X) {
+  ImageP->ScrollTo(int(std::clamp<int64_t>(X / ImageP->ScrollStepX(), 0, INT_MAX)), 0);
 }
 
 void TfProbe::Redraw() {
   UpdateContentWidth();
-  ImageP->ScrollTo(ImageP->OfsX(), 0);  // within the new content
   ImageP->Invalidate();
 }
 
@@ -204,7 +212,7 @@ TProbeLayout TfProbe::Layout() const {
   Layout.W = ImageP->width();
   Layout.H = ImageP->height();
   Layout.Z = UsableProbeZoom(ProbeZoom);
-  Layout.O = ImageP->OfsX();
+  Layout.O = OffsetPixels();
   Layout.N = ProbeRecordCount;
   return Layout;
 }
@@ -245,7 +253,7 @@ void TfProbe::ZoomAt(int X, int Steps) {
   if (Next == Z || (Next < Z) != (Steps < 0)) return;  // a stored zoom beyond the range only narrows
   const double Place = Layout().PlaceAtX(X);
   SetProbeZoom(Next);
-  ImageP->ScrollTo(int(std::lround(TProbeLayout::LeftMargin + Place * Next - X)), 0);
+  ScrollToPixels(std::llround(TProbeLayout::LeftMargin + Place * Next - X));
 }
 
 bool TfProbe::eventFilter(QObject* Watched, QEvent* Event) {

@@ -51,6 +51,10 @@ public:
   void Select1Click();
   void SetProbeZoom(int32_t Z);
   void ImagePFill();
+  // Open and Close would change the records under a running capture: they wait for its end.
+  void UpdateFileCommands();
+  // The records changed outside the viewer (a capture): the view is brought within them and redrawn.
+  void Redraw();
 
   // The geometry of the diagram as the view shows it now.
   TProbeLayout Layout() const;
@@ -67,7 +71,9 @@ private:
   void CreateMenu();
   // The content width follows the records and the zoom before the view clamps its offset.
   void UpdateContentWidth();
-  void Redraw();
+  // The view's offset in content pixels, and scrolling to one (in the view's steps).
+  int64_t OffsetPixels() const;
+  void ScrollToPixels(int64_t X);
   void ShowReadout();
   void RecordsChanged();
   bool MouseEvent(QEvent* Event);

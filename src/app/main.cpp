@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 #include "app/Application.h"
 #include "app/Main.h"
 #include "app/ProgramParams.h"
@@ -16,6 +18,9 @@
 #include "port/DeviceSession.h"
 
 int main(int argc, char* argv[]) {
+  // A file-size limit (ulimit -f) fails the write that passes it, which the file layer and the
+  // log report; the signal it also sends would end the program and lose what it holds.
+  signal(SIGXFSZ, SIG_IGN);
   InitPaths();
   InitStartTime();
   // X11 first, also in a Wayland session (XWayland): there the server tells a running instrument

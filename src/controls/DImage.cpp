@@ -100,6 +100,19 @@ void TDImage::SetUserArea(const TUserArea& Area) {
   if (Area == FUserArea) return;
   FUserArea = Area;
   UpdateScrollState();
+  const QPoint Clamped = OffsetRange(FOfsX, FOfsY);
+  if (Clamped == GetOffset()) return;
+  FOfsX = Clamped.x();
+  FOfsY = Clamped.y();
+  UpdateScrollState();
+}
+
+void TDImage::SetScrollStepX(int Pixels) {
+  Pixels = std::max(1, Pixels);
+  if (Pixels == FStepX) return;
+  FStepX = Pixels;
+  UpdateScrollState();
+  Repaint();
 }
 
 void TDImage::SetUserBitmap(const QImage* Picture) {
@@ -122,7 +135,8 @@ void TDImage::UpdateScrollState() {
   UserHeight2 = FUserArea.Bottom - FUserArea.Top + 1;
   UserWidth = Round32(UserWidth2 * FZoom);
   UserHeight = Round32(UserHeight2 * FZoom);
-  HType = W < UserWidth ? 1 : W - v < UserWidth ? 2 : 0;
+  const int64_t UserPixelsX = int64_t(UserWidth) * FStepX;
+  HType = W < UserPixelsX ? 1 : W - v < UserPixelsX ? 2 : 0;
   if (H < UserHeight) {
     VType = 1;
     if (HType == 2) HType = 1;
@@ -136,7 +150,7 @@ void TDImage::UpdateScrollState() {
   }
   NowMaxWidth = W - VType * v;
   NowMaxHeight = H - HType * h;
-  MaxOfsX = UserWidth - NowMaxWidth;
+  MaxOfsX = UserWidth - ViewStepsX();
   MaxOfsY = UserHeight - NowMaxHeight;
 
   // The bars' parts, also the basis of hit testing.
@@ -144,8 +158,8 @@ void TDImage::UpdateScrollState() {
   if (UserWidth > 0 && HType == 1 && 2 * h < NowMaxWidth) {
     ScrollBarHWidth = NowMaxWidth;
     const int Track = NowMaxWidth - 2 * v;
-    const int Slider = std::max<int>(int(int64_t(NowMaxWidth) * Track / UserWidth), h / 2);
-    SliderHX1 = v + RoundDivision(int64_t(Track - Slider) * FOfsX, std::max(1, UserWidth - NowMaxWidth));
+    const int Slider = std::max<int>(int(int64_t(NowMaxWidth) * Track / UserPixelsX), h / 2);
+    SliderHX1 = v + RoundDivision(int64_t(Track - Slider) * FOfsX, std::max(1, MaxOfsX));
     SliderHX2 = SliderHX1 + Slider - 1;
   }
   ScrollBarVHeight = 0;
@@ -160,7 +174,7 @@ void TDImage::UpdateScrollState() {
 
 QPoint TDImage::OffsetRange(int X, int Y) const {
   // The lower bound wins when the content is smaller than the view.
-  return {std::max(0, std::min(X, UserWidth - NowMaxWidth)), std::max(0, std::min(Y, UserHeight - NowMaxHeight))};
+  return {std::max(0, std::min(X, UserWidth - ViewStepsX())), std::max(0, std::min(Y, UserHeight - NowMaxHeight))};
 }
 
 void TDImage::ScrollTo(int X, int Y) {
@@ -195,10 +209,20 @@ QPointF TDImage::SToL(QPointF Point) const {
 }
 
 void TDImage::PageScrollV(int N) { ScrollTo(FOfsX, FOfsY + N * NowMaxHeight); }
-void TDImage::PageScrollH(int N) { ScrollTo(FOfsX + N * NowMaxWidth, FOfsY); }
+void TDImage::PageScrollH(int N) { ScrollByX(int64_t(N) * std::max(1, ViewStepsX())); }
 void TDImage::LineScrollV(int N) { ScrollTo(FOfsX, FOfsY + N * LineStep); }
-void TDImage::LineScrollH(int N) { ScrollTo(FOfsX + N * LineStep, FOfsY); }
+void TDImage::LineScrollH(int N) { ScrollByX(int64_t(N) * StepsForPixelsX(LineStep)); }
 void TDImage::CursorDownUp(int N) { LineScrollV(N); }
+
+int TDImage::StepsForPixelsX(int64_t Pixels) const {
+  const int64_t Steps = RoundDivision(Pixels, FStepX);
+  if (Steps == 0 && Pixels != 0) return Pixels > 0 ? 1 : -1;
+  return int(Steps);
+}
+
+void TDImage::ScrollByX(int64_t Steps) {
+  ScrollTo(int(std::clamp<int64_t>(FOfsX + Steps, 0, std::numeric_limits<int>::max())), FOfsY);
+}
 void TDImage::ScrollHome() { ScrollTo(FOfsX, 0); }
 void TDImage::ScrollEnd() { ScrollTo(FOfsX, MaxOfsY); }
 
@@ -551,11 +575,13 @@ void TDImage::AutoRepeat(TMouseAction Region) {
   const bool Page = Region == mwScrollHD2 || Region == mwScrollHU2 || Region == mwScrollVD2 || Region == mwScrollVU2;
   const bool Back = Region == mwScrollHD || Region == mwScrollHD2 || Region == mwScrollVD || Region == mwScrollVD2;
   for (int Step = 0; MouseAction == Region && HitTest(FPress.x(), FPress.y()) == Region; ++Step) {
-    const int Distance = (Page ? (Horizontal ? NowMaxWidth : NowMaxHeight) : LineStep) * (Back ? -1 : 1);
-    if (Horizontal)
-      ScrollTo(FOfsX + Distance, FOfsY);
+    const int Direction = Back ? -1 : 1;
+    if (Horizontal && Page)
+      PageScrollH(Direction);
+    else if (Horizontal)
+      LineScrollH(Direction);
     else
-      ScrollTo(FOfsX, FOfsY + Distance);
+      ScrollTo(FOfsX, FOfsY + (Page ? NowMaxHeight : LineStep) * Direction);
     UpdateScrollState();
     Repaint();
     // The first step at once, the second after 400 ms, then one every 40 ms.
@@ -593,7 +619,7 @@ void TDImage::mousePressEvent(QMouseEvent* Event) {
   } else if (Region == mwScroll) {
     if (CanHandScroll()) {
       MouseAction = mwScroll;
-      FPressContent = QPoint(P.x() + FOfsX, P.y() + FOfsY);
+      FPressContent = QPoint(FOfsX, P.y() + FOfsY);  // x: the offset, moved by whole steps
     }
   } else if (Region == mwScrollH || Region == mwScrollV) {
     MouseAction = Region;
@@ -625,7 +651,9 @@ void TDImage::mouseMoveEvent(QMouseEvent* Event) {
   }
   const int v = ScrollBarVWidth, h = ScrollBarHHeight;
   if (MouseAction == mwScroll && CanHandScroll())
-    ScrollTo(FPressContent.x() - P.x(), FPressContent.y() - P.y());
+    ScrollTo(int(std::clamp<int64_t>(FPressContent.x() + int64_t(RoundDivision(FPress.x() - P.x(), FStepX)), 0,
+                                     std::numeric_limits<int>::max())),
+             FPressContent.y() - P.y());
   else if (MouseAction == mwScrollH)
     ScrollTo(BOfsX + Round32(double(UserWidth) * (P.x() - FPress.x()) / std::max(1, NowMaxWidth - 2 * h)), FOfsY);
   else if (MouseAction == mwScrollV)

@@ -68,7 +68,13 @@ public:
 
   // Content
   TUserArea UserArea() const { return FUserArea; }
+  // A smaller area brings the offsets within it.
   void SetUserArea(const TUserArea& Area);
+  // Content pixels per step of the horizontal offset, 1 by default. A content wider than the
+  // offsets hold gives its user area in steps of several pixels and scrolls by whole steps; the
+  // line, page and hand scrolling keep their lengths in pixels, by at least one step.
+  int ScrollStepX() const { return FStepX; }
+  void SetScrollStepX(int Pixels);
   const QImage* UserBitmap() const { return FUserBitmap; }
   void SetUserBitmap(const QImage* Picture);
   void UserBitmapChanged();
@@ -81,7 +87,7 @@ public:
 
   // View and offsets
   int NowMaxWidth = 0, NowMaxHeight = 0;
-  int MaxOfsX = 0, MaxOfsY = 0;
+  int MaxOfsX = 0, MaxOfsY = 0;  // in steps horizontally
   int OfsX() const { return FOfsX; }
   int OfsY() const { return FOfsY; }
   QPoint GetOffset() const { return {FOfsX, FOfsY}; }
@@ -157,6 +163,10 @@ private:
   // Ends a running mouse action (drag, slider or repeat).
   void EndMouseAction();
   void PrepareVisiblePart(double Z, double PX, double PY);
+  // Whole steps in the view's width, and steps for a move of Pixels (at least one either way).
+  int ViewStepsX() const { return NowMaxWidth / FStepX; }
+  int StepsForPixelsX(int64_t Pixels) const;
+  void ScrollByX(int64_t Steps);
   void DrawUserBitmap();
   void DrawScrollBars();
   void UpdateCursor();
@@ -171,6 +181,7 @@ private:
   const QImage* FUserBitmap = nullptr;
   QImage FCache;
   int FOfsX = 0, FOfsY = 0;
+  int FStepX = 1;
   int UserWidth2 = 1, UserHeight2 = 1, UserWidth = 0, UserHeight = 0;
   QPoint FPress, FPressContent, FLast;
   int BOfsX = 0, BOfsY = 0;

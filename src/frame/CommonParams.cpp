@@ -35,6 +35,8 @@ void RequestProgramExit() {
       Qt::QueuedConnection);
 }
 
+bool ProgramExitRequested() { return ExitRequested; }
+
 int RunMessageLoop(QWidget& MainWindow) {
   int Code = 0;
   if (!ExitRequested) {

@@ -6,6 +6,8 @@ void RegisterCommonParams();
 
 // Ends the program as "Exit" does: at once when the message loop runs, else it is never entered.
 void RequestProgramExit();
+// An "Exit" has been read and the program has not yet ended.
+bool ProgramExitRequested();
 
 class QWidget;
 // Shows the main window and runs the message loop until the program ends; its exit code. After

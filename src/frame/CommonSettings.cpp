@@ -1,6 +1,7 @@
 #include "frame/CommonSettings.h"
 
 #include "frame/GlobalOptions.h"
+#include "frame/MessageSounds.h"
 #include "frame/RunStatistics.h"
 #include "options/DIniFile.h"
 
@@ -29,4 +30,5 @@ void RWCommonSettings(TDIniFile& Ini, bool Save) {
   RWStatistics(Ini, Save);
   RWGlobalOptions(Ini, Save);
   Ini.RWDateTime(OptionsSection, "LastUpdate", LastUpdate, Save);
+  Ini.RWBool("Sounds", "MessageSounds", MessageSoundsOn, Save);
 }

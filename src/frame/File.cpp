@@ -13,6 +13,7 @@
 #include "frame/Files.h"
 #include "frame/LogEntry.h"
 #include "frame/Msg.h"
+#include "frame/TempCopies.h"
 #include "numeric/OutputFormat.h"
 #include "numeric/Utf.h"
 
@@ -71,15 +72,19 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, uint32_t Flags) {
   EmptyBuffer();
   if (Protected()) {
     if (AppTempDir.empty()) InitPaths();
-    FTempFileName = AppTempDir + "~" + ExtractFileName(FileName);
-    if (Exists(FTempFileName)) DeleteFileEx(FTempFileName);
-    if (Mode == fmReadAndWrite && Exists(ExpandDir(FileName))) CopyFileEx(ExpandDir(FileName), FTempFileName, false);
+    FTempFileName = NewTempCopyName();
+    if (Mode == fmReadAndWrite && Exists(AbsoluteName(FileName))) CopyFileEx(AbsoluteName(FileName), FTempFileName, false);
   } else {
-    FTempFileName = ExpandDir(FileName);
+    FTempFileName = AbsoluteName(FileName);
   }
-  MainLogAdd("Opening for " + FileModeNames(Mode) + " " + FTempFileName, mlDebug);
+  MainLogAdd("Opening for " + FileModeNames(Mode) + " " + FTempFileName +
+                 (Protected() ? " for " + AbsoluteName(FileName) : std::string()),
+             mlDebug);
   while (!OpenHandle())
-    if (errno == 0 || !AskIOErrorRetry(FTempFileName, errno)) return false;
+    if (errno == 0 || !AskIOErrorRetry(FTempFileName, errno)) {
+      if (Protected() && Exists(FTempFileName)) DeleteFileEx(FTempFileName);  // a copy made for ReadAndWrite
+      return false;
+    }
   if (Flags & FileFlagSequentialScan) posix_fadvise(FHandle, 0, 0, POSIX_FADV_SEQUENTIAL);
   if (!ReadFileSize()) {
     close(FHandle);
@@ -157,6 +162,10 @@ void TFile::DetectByteOrderMark() {
 }
 
 int64_t TFile::Transfer(bool Reading, void* Buf, int64_t Count, int64_t Pos) {
+  if (!Reading && FWriteFailed) {  // given up at the first ignored failure: Close says so, once
+    FLastError = FWriteError;
+    return 0;
+  }
   auto* Bytes = static_cast<char*>(Buf);
   int64_t Done = 0;
   int Error = 0;
@@ -180,7 +189,7 @@ int64_t TFile::Transfer(bool Reading, void* Buf, int64_t Count, int64_t Pos) {
   } else {
     ++WriteCount;
     WriteBytes += Done;
-    if (Done < Count) FWriteFailed = true;
+    if (Done < Count) GiveUpWriting(Error ? Error : EIO);
   }
   if (Done == Count) {
     if (LogEnabled(mlDebug))
@@ -389,19 +398,25 @@ bool TFile::Writeln(std::string_view AnsiLine) { return Write(AnsiLine) && Write
 bool TFile::Writeln(std::u16string_view Line) { return Write(std::u16string(Line) + u"\r\n"); }
 
 bool TFile::Truncate() {
-  if (!Opened() || !SaveBuffer()) return false;
+  if (!Opened() || !SaveBuffer() || FWriteFailed) return false;
   EmptyBuffer();
   while (ftruncate(FHandle, FFileBegin + FFilePos) != 0)
-    if (!AskIOErrorRetry(FTempFileName, errno)) return false;
+    if (const int Code = errno; !AskIOErrorRetry(FTempFileName, Code)) return GiveUpWriting(Code);
   FFileSize = FFilePos;
   return true;
 }
 
 bool TFile::FlushFileBuffers() {
-  if (!Opened() || !SaveBuffer()) return false;
+  if (!Opened() || !SaveBuffer() || FWriteFailed) return false;
   while (fsync(FHandle) != 0)
-    if (!AskIOErrorRetry(FTempFileName, errno)) return false;
+    if (const int Code = errno; !AskIOErrorRetry(FTempFileName, Code)) return GiveUpWriting(Code);
   return true;
+}
+
+bool TFile::GiveUpWriting(int Error) {
+  FWriteFailed = true;
+  FWriteError = Error;
+  return false;
 }
 
 bool TFile::SetLock(short Type, int64_t From, int64_t Count) {
@@ -425,44 +440,45 @@ bool TFile::Close(bool ChangeDate, bool Forced) {
     ReportWarning("Cannot again close file %1.", {FTempFileName});
     return false;
   }
-  MainLogAdd("Closing " + FTempFileName, mlDebug);
   bool Result = SaveBuffer();
   FBuffer = {};
   EmptyBuffer();
-  if (ChangeDate && FMode != fmReadOnly) {
+  MainLogAdd("Closing " + FTempFileName, mlDebug);  // after the last write
+  if (ChangeDate && FMode != fmReadOnly && !FWriteFailed) {
     const timespec Times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};  // access time stays
     futimens(FHandle, Times);
   }
-  const bool Commit = Protected() && !Forced;
+  const bool Commit = Protected() && !Forced && !DeleteAfterClose;
   // The finished copy must be on the disk before it may replace the target.
   while (Commit && !FWriteFailed && fsync(FHandle) != 0)
-    if (!AskIOErrorRetry(FTempFileName, errno)) FWriteFailed = true;
+    if (const int Code = errno; !AskIOErrorRetry(FTempFileName, Code)) GiveUpWriting(Code);
   // A failed close has released the handle all the same: it is reported, never repeated.
   if (close(FHandle) != 0) {
-    ReportIOError(FTempFileName, errno);
+    if (!FWriteFailed) ReportIOError(FTempFileName, errno);
     Result = false;
-    FWriteFailed = FWriteFailed || FMode != fmReadOnly;
+    if (FMode != fmReadOnly) GiveUpWriting(EIO);
   }
   FHandle = -1;
-  if (Commit) {
-    const std::string Target = ExpandDir(FFileName);
-    bool KeepCopy = false;
-    if (!DirectoryExists(ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target))) {
-      ReportIOError(FFileName, ENOENT);
-      Result = false;
-    } else if (!DeleteAfterClose) {
-      if (FWriteFailed) {
-        // Replacing the target by an incomplete copy would lose what it holds.
-        ReportWarning("The file %1 was not replaced, since writing it failed; the new content stays in %2.",
-                      {FFileName, FTempFileName});
-        KeepCopy = true;
-        Result = false;
-      } else if (!CommitFile(FTempFileName, Target)) {
-        KeepCopy = true;
-        Result = false;
+  if (Protected()) {
+    // The copy becomes the target, or goes: a copy that is incomplete or abandoned, or that
+    // could not replace the target, holds nothing the user could want and would fill the disk.
+    bool Replaced = false;
+    if (Commit) {
+      const std::string Target = AbsoluteName(FFileName);
+      if (!DirectoryExists(ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target))) {
+        ReportIOError(FFileName, ENOENT);
+      } else if (FWriteFailed) {
+        ReportWarning(Exists(Target) ? "The file %1 was not written, since writing it failed; it keeps its earlier content."
+                                     : "The file %1 was not written, since writing it failed.",
+                      {FFileName});
+      } else {
+        const bool Existed = Exists(Target);
+        Replaced = CommitFile(FTempFileName, Target);
+        if (Replaced) MainLogAdd((Existed ? "Replaced " : "Created ") + Target + " by " + FTempFileName, mlDebug);
       }
+      Result = Result && Replaced;
     }
-    if (!KeepCopy && Exists(FTempFileName)) DeleteFileEx(FTempFileName);
+    if (Exists(FTempFileName)) DeleteFileEx(FTempFileName);  // after a copy across file systems, or no replace
   } else if (DeleteAfterClose) {
     DeleteFileEx(FFileName);
   }

@@ -2,7 +2,7 @@
 // TFile: the one class through which text and data files are read and written. It keeps 64-bit
 // positions counted after the byte-order mark, a 128 KiB buffer for lines, raw block transfers,
 // and protected writing: a rewrite goes into a copy in AppTempDir that replaces the target only
-// at a successful Close. Every failure is reported (with "&Retry"/"&Ignore" where a retry makes
+// at a successful Close; a copy that does not become the target is deleted. Every failure is reported (with "&Retry"/"&Ignore" where a retry makes
 // sense) and gives false; nothing throws.
 
 #include <cstdint>
@@ -93,6 +93,9 @@ private:
   bool FillBuffer();
   bool UnsupportedCharset();
   bool SetLock(short Type, int64_t From, int64_t Count);
+  // After a write failure the user ignored: no further write of this opening is tried or asked
+  // about, and Close does not let the incomplete copy replace the target. Gives false.
+  bool GiveUpWriting(int Error);
 
   int FHandle = -1;
   std::string FFileName;
@@ -111,5 +114,6 @@ private:
   int64_t FFileSize = 0;
   int FLastError = 0;
   bool FWriteFailed = false;  // a write of this opening was ignored: the copy is incomplete
+  int FWriteError = 0;
   bool FCharsetWarned = false;
 };

@@ -11,7 +11,8 @@ class QWidget;
 
 // "Text file (*.txt)|*.txt|All Files (*.*)|*.*" as Qt's name filters.
 QStringList NameFilters(const std::string& Filter);
-// A save dialog asks before it overwrites a file; both want an existing folder.
+// A save dialog asks before it overwrites a file and gives a name typed without extension that
+// of the chosen filter; both want an existing folder.
 QFileDialog* CreateFileDialog(QWidget* Parent, const QString& ObjectName, bool Save, const std::string& Filter);
 
 // Opens the dialog on the file of Name (a stored name) in the deepest folder of it that exists;

@@ -19,6 +19,7 @@
 #include "frame/Files.h"
 #include "frame/LogEntry.h"
 #include "frame/Msg.h"
+#include "frame/TempCopies.h"
 #include "numeric/OutputFormat.h"
 #include "numeric/Utf.h"
 
@@ -85,6 +86,28 @@ mode_t NewFileMode() {
   return 0666 & ~Mask;
 }
 
+// Who owns a new content: the owner and group of the file it replaces; else the group of a
+// set-group-id folder, which a file created there directly would get.
+struct TOwner {
+  uid_t User = uid_t(-1);
+  gid_t Group = gid_t(-1);
+};
+
+TOwner NewContentOwner(const std::string& Target, const struct stat* Replaced) {
+  if (Replaced) return {Replaced->st_uid, Replaced->st_gid};
+  struct stat Folder;
+  const std::string Dir = ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target);
+  if (stat(Dir.c_str(), &Folder) == 0 && (Folder.st_mode & S_ISGID)) return {uid_t(-1), Folder.st_gid};
+  return {};
+}
+
+// Only root may give a file to another user: then the group alone is kept, where it is one of
+// ours. The mode comes last, since a change of owner clears the set-id bits.
+bool SetOwnerAndMode(const std::string& Name, TOwner Owner, mode_t Mode) {
+  if (chown(Name.c_str(), Owner.User, Owner.Group) != 0) (void)chown(Name.c_str(), uid_t(-1), Owner.Group);
+  return chmod(Name.c_str(), Mode) == 0;
+}
+
 // The file a name finally stands for: a link is followed, so that its target is replaced.
 std::string FinalName(const std::string& Name) {
   struct stat Info;
@@ -95,16 +118,16 @@ std::string FinalName(const std::string& Name) {
 
 // The copy that a rename across file systems needs: a hidden sibling of Target, written whole
 // and synced before it is renamed over Target. errno tells a failure.
-bool CommitThroughSibling(const std::string& Finished, const std::string& Target, mode_t Mode) {
-  std::string Sibling = ExtractFilePath(Target) + "." + ExtractFileName(Target) + ".~XXXXXX";
+bool CommitThroughSibling(const std::string& Finished, const std::string& Target, TOwner Owner, mode_t Mode) {
+  std::string Sibling;
   Step(2);
-  const int To = mkstemp(Sibling.data());
+  const int To = CreateSiblingCopy(Target, Sibling);
   if (To < 0) return false;
   const int From = open(Finished.c_str(), O_RDONLY | O_CLOEXEC);
   Step(3);
   bool Done = From >= 0 && CopyContent(From, To);
   Step(4);
-  Done = Done && fchmod(To, Mode) == 0 && fsync(To) == 0;
+  Done = Done && SetOwnerAndMode(Sibling, Owner, Mode) && fsync(To) == 0;
   int Error = errno;
   if (From >= 0) close(From);
   if (close(To) != 0 && Done) {
@@ -117,13 +140,14 @@ bool CommitThroughSibling(const std::string& Finished, const std::string& Target
     Error = errno;
   }
   if (!Done) unlink(Sibling.c_str());
+  ForgetSiblingCopy(Sibling);
   errno = Error;
   return Done;
 }
 }  // namespace
 
 bool CreateDirs(const std::string& Dir) {
-  const std::string Full = ExpandDir(Dir);
+  const std::string Full = AbsoluteName(Dir);
   for (size_t Pos = 1; Pos <= Full.size();) {
     const size_t Slash = std::min(Full.find('/', Pos), Full.size());
     const std::string Part = Full.substr(0, Slash);
@@ -140,20 +164,20 @@ bool CreateDirs(const std::string& Dir) {
 bool DeleteFileEx(const std::string& Name) {
   MainLogAdd("Delete file " + Quoted(Name), mlDebug);
   // Linux has no read-only attribute that stops a delete: the folder's permission decides.
-  if (unlink(ExpandDir(Name).c_str()) == 0) return true;
+  if (unlink(AbsoluteName(Name).c_str()) == 0) return true;
   ReportIOError(Name, errno);
   return false;
 }
 
 bool CopyFileEx(const std::string& Source, const std::string& Target, bool FailIfExists) {
   MainLogAdd("Copy file " + Quoted(Source) + " to " + Quoted(Target), mlDebug);
-  while (!TryCopy(ExpandDir(Source), ExpandDir(Target), FailIfExists))
+  while (!TryCopy(AbsoluteName(Source), AbsoluteName(Target), FailIfExists))
     if (!AskRetry(ErrorCodeToText(errno) + "\nDuring copying file \n" + Source + "\nto\n" + Target)) return false;
   return true;
 }
 
 bool RenameFileEx(const std::string& OldName, const std::string& NewName) {
-  while (rename(ExpandDir(OldName).c_str(), ExpandDir(NewName).c_str()) != 0)
+  while (rename(AbsoluteName(OldName).c_str(), AbsoluteName(NewName).c_str()) != 0)
     if (!AskRetry(ErrorCodeToText(errno) + "\n" + OldName + "\n" + NewName)) return false;
   return true;
 }
@@ -161,15 +185,17 @@ bool RenameFileEx(const std::string& OldName, const std::string& NewName) {
 bool CommitFile(const std::string& Finished, const std::string& TargetName) {
   const std::string Target = FinalName(TargetName);
   struct stat Info;
-  const mode_t Mode = stat(Target.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : NewFileMode();
+  const bool Existed = stat(Target.c_str(), &Info) == 0;
+  const mode_t Mode = Existed ? (Info.st_mode & 07777) : NewFileMode();
+  const TOwner Owner = NewContentOwner(Target, Existed ? &Info : nullptr);
   for (;;) {
     Step(0);
     bool Done = false;
     if (!CommitAlwaysCopies) {
-      Done = chmod(Finished.c_str(), Mode) == 0 && rename(Finished.c_str(), Target.c_str()) == 0;
+      Done = SetOwnerAndMode(Finished, Owner, Mode) && rename(Finished.c_str(), Target.c_str()) == 0;
       Step(1);
     }
-    if (!Done && (CommitAlwaysCopies || errno == EXDEV)) Done = CommitThroughSibling(Finished, Target, Mode);
+    if (!Done && (CommitAlwaysCopies || errno == EXDEV)) Done = CommitThroughSibling(Finished, Target, Owner, Mode);
     if (Done) {
       Step(6);
       SyncFolder(ExtractFilePath(Target).empty() ? "." : ExtractFilePath(Target));
@@ -204,7 +230,7 @@ bool ReadStringFromFile(const std::string& Name, std::u16string& Text) {
 
 bool SameFileContents(const std::string& Name, const std::string& Bytes) {
   struct stat Info;
-  if (stat(ExpandDir(Name).c_str(), &Info) != 0 || !S_ISREG(Info.st_mode)) return false;
+  if (stat(AbsoluteName(Name).c_str(), &Info) != 0 || !S_ISREG(Info.st_mode)) return false;
   TFile File;
   if (!File.Open(Name, fmReadOnly)) return false;
   bool Same = File.FileSize() == int64_t(Bytes.size());
@@ -237,7 +263,7 @@ bool WriteStringToFile(const std::string& Name, const std::u16string& Text, bool
 
 void ReadDir(std::vector<std::string>& Names, const std::string& Dir, bool Sorted, bool Recursive, bool Folders,
              bool Files, const std::vector<std::string>& Extensions) {
-  const std::string Root = ExpandDir(Dir);
+  const std::string Root = AbsoluteName(Dir);
   const size_t Before = Names.size();
   std::vector<std::string> Pending{""};  // folders still to list, relative to Root
   // Each folder is entered once: a link back up the tree would make the listing endless.
@@ -284,7 +310,7 @@ void ReadDir(std::vector<std::string>& Names, const std::string& Dir, bool Sorte
 
 double GetFileModified(const std::string& Name) {
   struct stat Info;
-  if (stat(ExpandDir(Name).c_str(), &Info) != 0) {
+  if (stat(AbsoluteName(Name).c_str(), &Info) != 0) {
     ReportIOError(Name, errno);
     return EncodeDate(1601, 1, 1);
   }

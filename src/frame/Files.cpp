@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "frame/ErrorCode.h"
 #include "frame/LogEntry.h"
 #include "frame/Msg.h"
 #include "frame/ProjectInfo.h"
+#include "frame/TempCopies.h"
 
 extern char** environ;
 
@@ -39,6 +41,14 @@ bool IsPrivateDir(const std::string& Dir) {
 // name that is not private and ours (another user may create names in a shared /tmp) is never
 // used; a fresh folder of an unpredictable name takes its place.
 std::string MakeAppTempDir() {
+  // A TMPDIR that names no folder (a typing error, a removed mount) would leave the program
+  // without a place for its copies for the whole run: /tmp/ takes its place, checked alike.
+  if (!DirectoryExists(TempDir)) {
+    const std::string Note = "The temporary folder " + TempDir + " does not exist; using /tmp/.";
+    std::fprintf(stderr, "%s: %s\n", ProjectInfo(piInternalName).c_str(), Note.c_str());
+    MainLogAdd(Note, mlWarning);
+    TempDir = "/tmp/";
+  }
   const std::string Fixed = TempDir + "_" + ProjectInfo(piInternalName) + "-" + std::to_string(geteuid());
   if (mkdir(Fixed.c_str(), 0700) != 0 && errno != EEXIST) ReportIOError(Fixed, errno);
   if (IsPrivateDir(Fixed)) return Fixed + "/";
@@ -90,6 +100,7 @@ void ComputePaths(const std::string& ExeFile, const std::string& CurrentDir, con
   const std::string Home = EnvironmentValue("HOME");
   TempDir = WithSlash(EnvironmentValue("TMPDIR").empty() ? "/tmp" : EnvironmentValue("TMPDIR"));
   AppTempDir = MakeAppTempDir();
+  RemoveLeftoverCopies();
   AppDataDir = EnvironmentValue("XDG_CONFIG_HOME");
   AppDataDir = WithSlash(AppDataDir.empty() ? WithSlash(Home) + ".config" : AppDataDir);
   UserAppDir = AppDataDir + ProjectInfo(piCompanyName) + "/" + ProjectInfo(piInternalName) + "/";
@@ -115,6 +126,10 @@ void InitPaths() {
   }
   if (Length <= 0) ReportWarning("Cannot find the program file (%1)", {ErrorCodeToText(errno)});
   ComputePaths(Exe, Current, Environment);
+  // Qt and the programs started from here read TMPDIR themselves: after a fallback they use the
+  // same folder (Qt would otherwise make its runtime folder in the file system's root).
+  const std::string Given = EnvironmentValue("TMPDIR");
+  if (!Given.empty() && WithSlash(Given) != TempDir) setenv("TMPDIR", TempDir.substr(0, TempDir.size() - 1).c_str(), 1);
 }
 
 std::string ExpandEnvironmentNames(const std::string& Text) {
@@ -126,7 +141,10 @@ std::string ExpandEnvironmentNames(const std::string& Text) {
     const size_t Close = Text.find('%', Open + 1);
     if (Close == std::string::npos) break;
     const std::string Value = EnvironmentValue(Text.substr(Open + 1, Close - Open - 1));
-    if (Value.empty()) {  // left in place; the scan resumes at its closing "%"
+    if (Close == Open + 1) {  // "%%": a "%" of the name itself
+      Result += Text.substr(Pos, Open - Pos) + "%";
+      Pos = Close + 1;
+    } else if (Value.empty()) {  // left in place; the scan resumes at its closing "%"
       Result += Text.substr(Pos, Close - Pos);
       Pos = Close;
     } else {
@@ -137,14 +155,17 @@ std::string ExpandEnvironmentNames(const std::string& Text) {
   return Result + Text.substr(Pos);
 }
 
-std::string ExpandDir(const std::string& Name) {
-  if (Name.empty()) return ExeDir;
-  const std::string Full = ExpandEnvironmentNames(Name);
-  return !Full.empty() && Full[0] == '/' ? Full : ExeDir + Full;
-}
+std::string ExpandDir(const std::string& Name) { return AbsoluteName(ExpandEnvironmentNames(Name)); }
+
+std::string AbsoluteName(const std::string& Name) { return !Name.empty() && Name[0] == '/' ? Name : ExeDir + Name; }
 
 std::string ShortDir(const std::string& Name) {
-  if (!ExeDir.empty() && Name.compare(0, ExeDir.size(), ExeDir) == 0) return Name.substr(ExeDir.size());
+  const auto Literal = [](const std::string& Part) {
+    std::string Doubled;
+    for (char C : Part) Doubled += C == '%' ? "%%" : std::string(1, C);
+    return Doubled;
+  };
+  if (!ExeDir.empty() && Name.compare(0, ExeDir.size(), ExeDir) == 0) return Literal(Name.substr(ExeDir.size()));
   // The most specific folder first: XDG_CONFIG_HOME before the HOME that holds it.
   std::vector<std::pair<std::string, std::string>> Folders;
   for (const std::string& Variable : StableFolderVariables) {
@@ -159,9 +180,9 @@ std::string ShortDir(const std::string& Name) {
     std::string Rest = Name.substr(Folder.size());
     // A value written with its final "/" brings that "/" back when it is expanded.
     if (EnvironmentValue(Variable).back() == '/' && !Rest.empty()) Rest.erase(0, 1);
-    return "%" + Variable + "%" + Rest;
+    return "%" + Variable + "%" + Literal(Rest);
   }
-  return Name;
+  return Literal(Name);
 }
 
 std::string ExtractFilePath(const std::string& Name) {
@@ -186,8 +207,10 @@ std::string AddAfterName(const std::string& Name, const std::string& Text) {
   return DelFileExt(Name) + Text + ExtractFileExt(Name);
 }
 
-std::string ExistingDirOf(const std::string& Name) {
-  std::string Dir = ExpandDir(Name);
+std::string ExistingDirOf(const std::string& Name) { return ExistingDirOfFullName(ExpandDir(Name)); }
+
+std::string ExistingDirOfFullName(const std::string& FullName) {
+  std::string Dir = AbsoluteName(FullName);
   while (Dir.size() > 1 && !DirectoryExists(Dir)) {
     if (Dir.back() == '/') Dir.pop_back();
     Dir = ExtractFilePath(Dir);

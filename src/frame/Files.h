@@ -35,13 +35,17 @@ void InitPaths();
 // The same from given inputs (tests, and InitPaths itself); always recomputes.
 void ComputePaths(const std::string& ExeFile, const std::string& CurrentDir, const TEnvironmentTable& Environment);
 
-// Full name from a stored one: empty gives ExeDir; %NAME% is replaced by the variable's value;
-// an absolute name stays; any other name is taken relative to ExeDir.
+// Full name from a stored one: empty gives ExeDir; %NAME% is replaced by the variable's value
+// and "%%" by "%"; an absolute name stays; any other name is taken relative to ExeDir.
 std::string ExpandDir(const std::string& Name);
+// A name as it is written, never expanded: an absolute name stays, any other is taken relative
+// to ExeDir. The file routines and TFile take names so; only stored names are expanded.
+std::string AbsoluteName(const std::string& Name);
 // Stored form of a full name: relative to ExeDir when inside it, else with the most specific
-// stable folder variable (HOME, the XDG folders) in front as %NAME%. Names compare exactly.
+// stable folder variable (HOME, the XDG folders) in front as %NAME%. Names compare exactly. Every
+// "%" of the name itself is doubled, so that ExpandDir gives back exactly the name.
 std::string ShortDir(const std::string& Name);
-// Replaces each %NAME% by its value; an empty or unknown variable stays as written.
+// Replaces each %NAME% by its value and "%%" by "%"; an empty or unknown variable stays as written.
 std::string ExpandEnvironmentNames(const std::string& Text);
 // The value of a variable of EnvironmentTable, empty when it has none.
 std::string EnvironmentValue(const std::string& Name);
@@ -55,6 +59,8 @@ bool DirectoryExists(const std::string& Name);
 bool FileExists(const std::string& Name);  // a regular file
 // The deepest existing folder of the expanded name, ending with "/"; at least "/".
 std::string ExistingDirOf(const std::string& Name);
+// The same of a full name, taken as it is written.
+std::string ExistingDirOfFullName(const std::string& FullName);
 
 // Dialog filters: description and patterns alternate, separated by "|".
 std::string FileFilter(const std::string& Description, const std::vector<std::string>& Extensions);

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "frame/File.h"
 #include "frame/LogEntry.h"
 
 inline constexpr int64_t LogRotationSize = 4194304;  // a larger log is renamed at the next start
@@ -21,6 +20,8 @@ public:
   // Opens FileName for appending (other names when it cannot be opened: "Lintavo1.log",
   // "Lintavo12.log" ..., nine names in all), renames it when it is too large, and adds the start
   // line. DirectWrite: every line goes to the file at once; otherwise lines collect until Flush.
+  // The log never asks and never waits: a log that cannot be written is reported once (a
+  // message and a line on stderr), and the program runs on without it.
   TLog(const std::string& FileName, TMessageLevel LogLevel, bool DirectWrite);
   // Adds "Finished", writes what is collected and closes the file.
   ~TLog() override;
@@ -36,17 +37,23 @@ public:
 
   // The name of the file actually opened.
   const std::string& FileName() const { return FFileName; }
+  // False once the log has given up writing (or never could open a file).
+  bool Writing() const { return FHandle >= 0; }
 
 private:
-  void OpenFile(const std::string& FileName);
+  bool OpenFile(const std::string& FileName);
   void RotateWhenTooLarge();
-  void WriteAtTheEnd();
-  void WriteText(const std::string& Text);
+  void WriteHeaderOnce();
+  // Appends whole lines in one write; a write that fails leaves no part of them behind.
+  bool Append(const std::string& Text);
+  void GiveUp(int Code);
 
   std::string FData;
   std::string FFileName;
-  TFile FFile;
+  std::string FLateNote;  // a warning about the opening, for the log's first line at its level
+  int FHandle = -1;
   bool FDirectWrite;
+  bool FClosing = false;
   TMessageLevel FLoggingLevel;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The entry points through which every part logs. The main log fills the slot at start-up; until
-// then (and in tests that install nothing) adding a line does nothing.
+// The entry points through which every part logs. The main log fills the slot at start-up; the
+// lines added before are kept for it.
 
 #include <string>
 
@@ -22,7 +22,10 @@ extern TLogger* MainLog;
 
 // True when the slot holds a log and Level is at least its logging level.
 bool LogEnabled(TMessageLevel Level);
+// Before the first log exists (the program's start) the lines are kept for it.
 void MainLogAdd(const std::string& Line, TMessageLevel Level);
+// Adds the lines kept from before the log to the log now in the slot.
+void LogEarlyLines();
 // Sets the logging level of the log in the slot; without one there is nothing to set.
 void SetMainLoggingLevel(TMessageLevel Level);
 

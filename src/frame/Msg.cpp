@@ -1,7 +1,10 @@
 #include "frame/Msg.h"
 
+#include <utility>
+
 #include "frame/ErrorCode.h"
 #include "frame/LogEntry.h"
+#include "frame/MessageSounds.h"
 #include "numeric/OutputFormat.h"
 
 std::vector<TIgnore> MessageHistory;
@@ -9,6 +12,9 @@ TIgnoreAll IgnoreAllState = iaNone;
 
 namespace {
 TMessagePresenter* Presenter = nullptr;
+// The first record made while no dialog could show it (before the program's window system was
+// up), or -1.
+int64_t FirstUnshown = -1;
 
 // A remembered "&Retry" is given at most this many times in a row for the same record; then the
 // question is asked again, so a failure that persists cannot repeat its operation without end.
@@ -75,8 +81,16 @@ TMessagePresenter* SetMessagePresenter(TMessagePresenter* NewPresenter) {
 
 int64_t OldestUnanswered() {
   for (size_t i = 0; i < MessageHistory.size(); ++i)
-    if (MessageHistory[i].Res < 0) return int64_t(i);
+    if (MessageHistory[i].Res == -1) return int64_t(i);
   return -1;
+}
+
+void WithdrawQuestions(const std::function<bool(const TIgnore& Record)>& Which) {
+  for (TIgnore& Record : MessageHistory)
+    if (Record.Res == -1 && Which(Record)) {
+      Record.Res = ResWithdrawn;
+      Record.TimeLeft = 0;
+    }
 }
 
 bool AnswerRecord(size_t Index, int Answer, bool ForAll, bool Shift) {
@@ -105,12 +119,22 @@ int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retr
   Record.TimeLeft = TimeLeft;
   MessageHistory.push_back(std::move(Record));
   // Silenced, or reported while the dialog is open: the record waits in the history.
-  if (IgnoreAllState == iaAll || !Presenter) return -1;
+  if (IgnoreAllState == iaAll) return -1;
+  if (!Presenter) {
+    if (FirstUnshown < 0) FirstUnshown = int64_t(MessageHistory.size() - 1);
+    return -1;
+  }
   if (Presenter->Visible()) {
     Presenter->Queued();
     return -1;
   }
+  PlayMessageSound(Level);
   return ShowAndAnswer(MessageHistory.size() - 1);
+}
+
+void ShowUnshownMessages() {
+  if (!Presenter || Presenter->Visible() || FirstUnshown < 0 || size_t(FirstUnshown) >= MessageHistory.size()) return;
+  Presenter->Present(size_t(std::exchange(FirstUnshown, -1)));
 }
 
 void ShowMessageHistory() {

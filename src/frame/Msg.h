@@ -33,7 +33,7 @@ struct TIgnore {
   uint8_t Reserved = 0;
   std::string Text;  // with its %n placeholders
   TStrings Param;
-  int32_t Res = -1;  // index into Buttons; -1 while unanswered
+  int32_t Res = -1;  // index into Buttons; -1 while unanswered, ResWithdrawn when withdrawn
   TStrings Buttons;
   double DateTime = 0;
   uint16_t TimeLeft = 15;  // seconds without activity before the dialog closes; 0 never
@@ -67,6 +67,8 @@ TDialogButton MessageDialog(const std::string& Text, TMessageLevel Level, TDialo
 // chosen caption, or -1.
 int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retry, TMessageLevel Level,
                       const TStrings& Captions, uint16_t TimeLeft = MessageTimeLeft);
+// Shows the records made before a dialog could be shown (from the first of them on); once.
+void ShowUnshownMessages();
 // "View Messages...": the dialog on the newest record.
 void ShowMessageHistory();
 
@@ -88,3 +90,7 @@ TMessagePresenter* SetMessagePresenter(TMessagePresenter* Presenter);
 bool AnswerRecord(size_t Index, int Answer, bool ForAll, bool Shift);
 // The oldest unanswered record, or -1.
 int64_t OldestUnanswered();
+// A question withdrawn unanswered: it waits no more, and its buttons are off.
+inline constexpr int32_t ResWithdrawn = -2;
+// Withdraws every unanswered record that Which selects (a question that a newer one replaces).
+void WithdrawQuestions(const std::function<bool(const TIgnore& Record)>& Which);

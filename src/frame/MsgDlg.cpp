@@ -271,9 +271,9 @@ void TfMsgDlg::SetUpButtons(const TIgnore& Record) {
     Button->SetCaption(Caption);
     Button->resize(CaptionWidth > 70 ? CaptionWidth + 10 : 81, ButtonHeight);
     Button->SetDown(Record.Res == i);
-    Button->setEnabled(Record.Res < 0);
+    Button->setEnabled(Record.Res == -1);
   }
-  ButtonAll->setEnabled(Record.Res < 0);
+  ButtonAll->setEnabled(Record.Res == -1);
   ButtonAll->SetDown(Record.Ignore != iaNone);
 }
 
@@ -335,7 +335,9 @@ void TfMsgDlg::LayoutRecord(const TIgnore& Record) {
   const auto BoxHeight = [&](int Lines) { return qCeil(Lines * LineHeight + Margins) + BoxFrame; };
   const int ExtraButtonRows = ButtonPlaces(Count, Width, 0).value(Count - 1).top();
   const int Room = MaxHeight - RoomAroundText - ExtraButtonRows;
-  const int Limit = BoxHeight(std::max(1, Room / QFontMetrics(MemoMsg->font()).height()));
+  // As many whole lines as the room holds at the height the box lays them out, which may be more
+  // than the font's (a bold parameter, the line spacing): the box never reaches past the screen.
+  const int Limit = BoxHeight(std::max(1, int((Room - Margins - BoxFrame) / LineHeight)));
   int MemoHeight = BoxHeight(std::max(3, Laid.Lines + 1));
   const bool Scrolls = MemoHeight > Limit;
   if (Scrolls) {
@@ -488,8 +490,9 @@ void TfMsgDlg::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TfMsgDlg::mousePressEvent(QMouseEvent* Event) {
-  // A click on the background keeps this message open.
-  if (FActItem < MessageHistory.size()) {
+  // A click on the background keeps this message open; a click on a control (a label, the icon,
+  // the frame of the left panel) that reaches the dialog is not one.
+  if (FActItem < MessageHistory.size() && !childAt(Event->position().toPoint())) {
     MessageHistory[FActItem].TimeLeft = 0;
     Timer1Timer();
   }

@@ -16,6 +16,10 @@ const char* const Section = "Statistics";
 
 void RWStatistics(TDIniFile& IniFile, bool Save) {
   TRunStatistics& S = RunStatistics;
+  // Only the run's first load counts its start and takes the base of its time. A reload of the
+  // file changed by another program finds the figures this run saved itself: reading them again
+  // would count this start and its time so far twice. The run's own figures stand.
+  if (!Save && S.Counted) return;
   if (Save) {
     // Always the base of this run plus its time so far: the periodic saves never count twice.
     S.RunTime = S.RunTimeBase + ElapsedSinceStart();
@@ -31,4 +35,5 @@ void RWStatistics(TDIniFile& IniFile, bool Save) {
   if (Save) return;
   ++S.RunCount;
   S.RunTimeBase = S.RunTime;
+  S.Counted = true;
 }

@@ -13,6 +13,7 @@ struct TRunStatistics {
   uint32_t RunCount = 0;
   int64_t RunTime = 0;      // milliseconds over all runs up to the last save
   int64_t RunTimeBase = 0;  // RunTime as read at the start of this run
+  bool Counted = false;     // this run's start is counted: later loads leave the figures alone
 };
 
 extern TRunStatistics RunStatistics;
@@ -21,5 +22,6 @@ extern uint32_t StartTick;
 
 // Milliseconds since StartTick; the 32-bit tick wraps after 49.7 days, the difference does not.
 uint32_t ElapsedSinceStart();
-// Reads (Save false: RunCount then counts this start) or writes the "Statistics" section.
+// Reads (Save false: RunCount then counts this start; only once a run) or writes the "Statistics"
+// section.
 void RWStatistics(TDIniFile& IniFile, bool Save);

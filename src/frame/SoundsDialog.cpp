@@ -1,5 +1,6 @@
 #include "frame/SoundsDialog.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -8,19 +9,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/ExecuteFile.h"
-#include "frame/Files.h"
+#include "frame/MessageSounds.h"
 
 std::vector<TSoundEvent> SoundEvents() {
-  static const char* const Events[][2] = {
-      {"Question", "Confirmation"}, {"Information message", "Information"}, {"Warning message", "Warning"},
-      {"Error message", "Error"},   {"Fatal error", "FatalError"},          {"Program start", "Start"},
-      {"Program end", "Finish"}};
+  static const std::pair<const char*, TMessageLevel> Kinds[] = {
+      {"Question", mlConfirmation}, {"Information message", mlInformation}, {"Warning message", mlWarning},
+      {"Error message", mlError},   {"Fatal error", mlFatalError}};
   std::vector<TSoundEvent> Sounds;
-  for (const auto& Event : Events) {
-    const std::string Name = SoundsDir + Event[1] + ".wav";
-    Sounds.push_back({Event[0], Name, FileExists(Name)});
-  }
+  for (const auto& [Caption, Level] : Kinds) Sounds.push_back({Caption, MessageSoundEvent(Level)});
   return Sounds;
 }
 
@@ -28,27 +24,30 @@ void OpenSoundsDialog(QWidget* Owner) {
   QDialog Dialog(Owner);
   Dialog.setObjectName("fSounds");
   Dialog.setWindowTitle("Sounds");
-  auto* Folder = new QLabel("The sound files of these events belong in the folder " + QString::fromStdString(SoundsDir) +
-                                ".\nSounds are optional: an event whose file is missing stays silent.",
-                            &Dialog);
+  auto* On = new QCheckBox("&Play the desktop's event sound with each message", &Dialog);
+  On->setObjectName("CheckBoxMessageSounds");
+  On->setChecked(MessageSoundsOn);
+  QObject::connect(On, &QCheckBox::toggled, [](bool Checked) { MessageSoundsOn = Checked; });
+  auto* Theme = new QLabel("The sounds come from the sound theme chosen on the desktop.", &Dialog);
   auto* List = new QTreeWidget(&Dialog);
   List->setObjectName("ListSounds");
   List->setRootIsDecorated(false);
-  List->setHeaderLabels({"Event", "File", "State"});
+  List->setHeaderLabels({"Message", "Sound event"});
   for (const TSoundEvent& Sound : SoundEvents())
-    List->addTopLevelItem(new QTreeWidgetItem({QString::fromStdString(Sound.Caption),
-                                               QString::fromStdString(ExtractFileName(Sound.FileName)),
-                                               Sound.Present ? "present" : "missing"}));
-  for (int Column = 0; Column < 3; ++Column) List->resizeColumnToContents(Column);
+    List->addTopLevelItem(new QTreeWidgetItem({QString::fromStdString(Sound.Caption), QString::fromStdString(Sound.Event)}));
+  List->setCurrentItem(List->topLevelItem(0));
+  for (int Column = 0; Column < 2; ++Column) List->resizeColumnToContents(Column);
   List->setMinimumWidth(List->header()->length() + 8);
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, &Dialog);
-  QPushButton* Open = Buttons->addButton("Open Folder", QDialogButtonBox::ActionRole);
-  Open->setObjectName("ButtonOpenFolder");
-  Open->setEnabled(DirectoryExists(SoundsDir));
-  QObject::connect(Open, &QPushButton::clicked, &Dialog, [] { ExecuteFile(SoundsDir); });
+  QPushButton* Play = Buttons->addButton("&Listen", QDialogButtonBox::ActionRole);
+  Play->setObjectName("ButtonListen");
+  QObject::connect(Play, &QPushButton::clicked, &Dialog, [List] {
+    if (const QTreeWidgetItem* Item = List->currentItem()) PlaySoundEvent(Item->text(1).toStdString());
+  });
   QObject::connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
   auto* Layout = new QVBoxLayout(&Dialog);
-  Layout->addWidget(Folder);
+  Layout->addWidget(On);
+  Layout->addWidget(Theme);
   Layout->addWidget(List);
   Layout->addWidget(Buttons);
   Dialog.exec();

@@ -1,6 +1,6 @@
 #pragma once
-// The "Sounds" dialog: where the program's sounds live and which of them are present. Sounds are
-// optional: a sound whose file is missing is simply not played.
+// The "Sounds" dialog: whether messages play the desktop's event sounds, which event each kind
+// of message plays, and a button to hear one.
 
 #include <string>
 #include <vector>
@@ -8,11 +8,11 @@
 class QWidget;
 
 struct TSoundEvent {
-  std::string Caption;   // "Error message"
-  std::string FileName;  // full name in the sounds folder
-  bool Present;
+  std::string Caption;  // "Warning message"
+  std::string Event;    // "dialog-warning"
 };
 
-// The events with a sound, and their files in SoundsDir.
+// The kinds of message with a sound, and their events.
 std::vector<TSoundEvent> SoundEvents();
+// Runs the dialog modally.
 void OpenSoundsDialog(QWidget* Owner);

@@ -13,6 +13,8 @@
 #include "frame/GlobalOptions.h"
 #include "frame/GlobalOptionsDialog.h"
 #include "frame/Log.h"
+#include "frame/LogEntry.h"
+#include "frame/Msg.h"
 #include "frame/MultiIns.h"
 #include "frame/Params.h"
 #include "frame/Shortcuts.h"
@@ -79,10 +81,16 @@ bool InitApplication(bool Minimal) {
   if (!Minimal) {
     if (!InitInstance(ProgramArguments())) return false;
     OwnedMainLog = InitMainLog();
+    // What the folders and the instance guard said before the log existed.
+    LogEarlyLines();
   }
   OwnedMainIni = InitMainIni();
   // Registering loads the legacy keys, the statistics, the global options and "LastUpdate".
   MainIni->RegisterRW(CommonSettingsHandler());
+  // Every window from now on takes the stored colour, the messages of the start-up too.
+  ApplyWindowBackgroundColor();
+  // What the folders said before a dialog could be shown.
+  if (!Minimal) ShowUnshownMessages();
   SystemOptionChanged.Set(ChangeSystemOption);
   SetInteractiveUpdateCheck([](std::function<void()> Done) { CheckForUpdateInBackground(nullptr, std::move(Done)); });
   if (Minimal) return true;

@@ -19,6 +19,10 @@ char ShortEscape(char16_t C) {
   }
 }
 
+// The characters above ASCII that end a line for some readers (NEL, the line and paragraph
+// separators) or start a terminal's control sequence (the C1 controls).
+bool IsControlAboveAscii(char32_t C) { return (C >= 0x80 && C <= 0x9F) || C == 0x2028 || C == 0x2029; }
+
 // Appends the escaped form of one character. Control characters are escaped in either mode:
 // a raw one would break the line or hide in it.
 template <typename TOut>
@@ -29,7 +33,7 @@ void AppendEscaped(TOut& Out, char16_t C, bool KeepNonAscii) {
     Out += Short;
   } else if (C >= 32 && C <= 127) {
     Out += typename TOut::value_type(C);
-  } else if (KeepNonAscii && C > 127) {
+  } else if (KeepNonAscii && C > 127 && !IsControlAboveAscii(C)) {
     Out += typename TOut::value_type(C);
   } else if (C >= 256) {
     Out += '\\';
@@ -102,14 +106,41 @@ std::string EscapeText(std::string_view Text, bool KeepNonAscii) {
       AppendEscaped(Out, char16_t(Text[Pos++]), KeepNonAscii);
       continue;
     }
-    // A run of non-ASCII bytes holds whole UTF-8 sequences: no sequence has an ASCII byte.
-    size_t End = Pos;
-    while (End < Text.size() && uint8_t(Text[End]) >= 0x80) ++End;
-    if (KeepNonAscii)
-      Out.append(Text.substr(Pos, End - Pos));
-    else
+    if (!KeepNonAscii) {
+      // A run of non-ASCII bytes holds whole UTF-8 sequences: no sequence has an ASCII byte.
+      size_t End = Pos;
+      while (End < Text.size() && uint8_t(Text[End]) >= 0x80) ++End;
       for (char16_t C : Utf8ToUtf16(Text.substr(Pos, End - Pos))) AppendEscaped(Out, C, false);
-    Pos = End;
+      Pos = End;
+      continue;
+    }
+    char32_t C = 0;
+    size_t Length = 1;
+    if (DecodeUtf8(Text, Pos, C, Length) && IsControlAboveAscii(C))
+      AppendEscaped(Out, char16_t(C), false);
+    else
+      Out.append(Text.substr(Pos, Length));
+    Pos += Length;
+  }
+  return Out;
+}
+
+std::string EscapeInvalidUtf8(std::string_view Text) {
+  static const char Hex[] = "0123456789ABCDEF";
+  std::string Out;
+  Out.reserve(Text.size());
+  for (size_t Pos = 0; Pos < Text.size();) {
+    char32_t C = 0;
+    size_t Length = 1;
+    if (DecodeUtf8(Text, Pos, C, Length)) {
+      Out.append(Text.substr(Pos, Length));
+    } else {
+      const uint8_t Byte = uint8_t(Text[Pos]);
+      Out += "\\x";
+      Out += Hex[Byte >> 4];
+      Out += Hex[Byte & 15];
+    }
+    Pos += Length;
   }
   return Out;
 }

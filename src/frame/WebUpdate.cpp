@@ -91,16 +91,23 @@ void DownloadFile(const std::string& Url, const std::string& FileName, int64_t M
   if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EDownloadError(FileName + ": " + File.errorString().toStdString());
 
-  // A fresh client for every download, on the calling thread.
-  QNetworkAccessManager Client;
-  Client.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  // A fresh client for every download, on the calling thread. Its network thread may be kept
+  // busy by a server that sends without end (headers or body): destroying the client then waits
+  // up to 5 s for that thread, so a client whose transfer we cut off is left to end by itself and
+  // the time limit holds for the whole transfer.
+  auto Client = std::make_unique<QNetworkAccessManager>();
+  Client->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkRequest Request(QUrl(QString::fromStdString(Url)));
   Request.setMaximumRedirectsAllowed(10);
-  const std::unique_ptr<QNetworkReply> Reply(Client.get(Request));
+  std::unique_ptr<QNetworkReply> Reply(Client->get(Request));
   std::string Failure;
   const auto Fail = [&](const std::string& Reason) {
     if (Failure.empty()) Failure = Reason;
     Reply->abort();
+  };
+  const auto CutOff = [&] {
+    Reply.reset();
+    (void)Client.release();  // see above: not waited for
   };
   const auto Store = [&] {
     const QByteArray Chunk = Reply->readAll();
@@ -123,7 +130,10 @@ void DownloadFile(const std::string& Url, const std::string& FileName, int64_t M
   if (!Reply->isFinished()) Fail("The download was ended before the server's answer was complete");
   if (Failure.empty() && Reply->error() == QNetworkReply::NoError) Store();
   File.close();
-  if (!Failure.empty()) throw EDownloadError(Failure);
+  if (!Failure.empty()) {
+    CutOff();
+    throw EDownloadError(Failure);
+  }
   if (Reply->error() != QNetworkReply::NoError) throw EDownloadError(Reply->errorString().toStdString());
   RunOnUserThread([&] { MainLogAdd("Downloaded " + std::to_string(File.size()) + " bytes", mlDebug); });
 }

@@ -231,8 +231,13 @@ TIn8Run RunIn8(int64_t StepTicks, TLoopWindow& Looks) {
         ReadInputLines();
         Value |= LineState.DCD << Position++;
       }
+      const int64_t StepEnd = PerformanceCounter() + StepTicks;
+      Now = WaitLooking(StepEnd, NextLook, In8Running, Look, &Rests);
+      // The rate counts whole steps only: a step cut short by a stop would count a toggle for
+      // part of its time (a stop in the first step at 1 Hz read 2 Hz).
+      if (Now < StepEnd) break;
       ++Result.Count;
-      Now = WaitLooking(PerformanceCounter() + StepTicks, NextLook, In8Running, Look, &Rests);
+      Result.Ticks = Now - Start;
     }
     if (!In8Running) break;
     if (Value != Last) {
@@ -242,7 +247,6 @@ TIn8Run RunIn8(int64_t StepTicks, TLoopWindow& Looks) {
     if (Now - Start > Window()) break;
   }
   In8Running = false;
-  Result.Ticks = Now - Start;
   return Result;
 }
 

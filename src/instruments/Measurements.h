@@ -86,7 +86,7 @@ struct TIn8Run : TTransferRun {
   std::vector<TIn8Record> Records;
 };
 // Set while In 8 runs; clearing it (a second click, Escape, closing the window) ends the run at
-// the next look. A frame cut short holds no byte; Count has the clock toggles made.
+// the next look. A frame cut short holds no byte; Count and Ticks cover the clock steps completed.
 extern bool In8Running;
 TIn8Run RunIn8(int64_t StepTicks, TLoopWindow& Looks);
 

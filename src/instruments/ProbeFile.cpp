@@ -43,12 +43,15 @@ int32_t RecordsLeft(const TFile& File) {
                                    INT32_MAX));
 }
 
-// Sizes the store for a count, bounded by what the file can hold: a count that no content backs
-// would claim memory for records that are not there.
-void SizeStore(int32_t HeaderCount, int32_t Bound) {
-  ProbeRecordCount = std::min(HeaderCount, Bound);
-  ProbeRecords.assign(size_t(ProbeRecordCount), TStat{});
-}
+// A recording read from a file; it replaces the store only once it is read whole.
+struct TLoaded {
+  std::vector<TStat> Records;
+  int32_t HeaderCount = 0;
+  // Sized once, for the last count: a header that repeats its count line must not zero-fill the
+  // store again for each. A count that no content backs would claim memory for records that are
+  // not there, so the count is bounded by what the file can hold.
+  void Size(int32_t Bound) { Records.assign(size_t(std::min(HeaderCount, Bound)), TStat{}); }
+};
 }  // namespace
 
 // One rounding to six digits serves both forms.
@@ -112,9 +115,13 @@ bool SaveProbeFile(const std::string& FileName) {
   if (Form == pfValueChangeDump) return SaveProbeVcd(FileName);
   TFile File;
   if (!File.Open(FileName, fmRewrite, FileFlagSequentialScan)) return false;
-  const double Day = std::floor(ProbeStartTime);
-  const std::string Values[] = {"", FormatDateText(0, ProbeStartTime), FormatTimeText(0, 0, ProbeStartTime - Day),
-                                std::to_string(ProbeRecordCount), "", "", ""};
+  // Date and time from one rounding: a start in the last half millisecond of a day belongs to the
+  // next day's 00:00:00, not to its own day's 24:00:00.
+  const std::string Start = FormatDateTimeText(0, 0, ProbeStartTime);
+  const size_t Blank = Start.find(' ');
+  const std::string Date = Start.substr(0, Blank);
+  const std::string Time = Blank == std::string::npos ? FormatTimeText(0, 0, 0) : Start.substr(Blank + 1);
+  const std::string Values[] = {"", Date, Time, std::to_string(ProbeRecordCount), "", "", ""};
   for (size_t i = 0; i < std::size(HeadLines); ++i) File.Writeln(HeadLines[i] + Values[i]);
   if (Form == pfText)
     WriteTextRecords(File);
@@ -125,44 +132,56 @@ bool SaveProbeFile(const std::string& FileName) {
 }
 
 bool LoadProbeFile(const std::string& FileName) {
-  ClearProbeRecords();
   TFile File;
   if (!File.Open(FileName, fmReadOnly, FileFlagSequentialScan)) return false;
+  TLoaded Loaded;
   std::string Line;
-  int32_t HeaderCount = 0;
-  // The store is sized once, for the last count: a header that repeats its count line must not
-  // zero-fill the store again for each.
   int32_t Bound = 0;
   bool Sized = false, Counted = false;
   try {
     while (!File.Eof() && File.Readln(Line)) {
       if (Line == "[Data]") {
         File.Readln(Line);  // the column comment
-        SizeStore(HeaderCount, RecordsLeft(File));
+        // The binary form ends with its records: more bytes are another form (a text export).
+        const int64_t Bytes = File.FileSize() - File.FilePos(), Promised = int64_t(Loaded.HeaderCount) * int64_t(sizeof(TStat));
+        if (Bytes > Promised) {
+          ReportError("The file %1 cannot be opened: after its header it holds %2 bytes, not the %3 of its %4 records. "
+                      "Only the binary form (.dat) is read back, not a text or Value Change Dump export.",
+                      {FileName, std::to_string(Bytes), std::to_string(Promised), std::to_string(Loaded.HeaderCount)});
+          File.Close(true, false);
+          return false;
+        }
+        Loaded.Size(RecordsLeft(File));
         Sized = true;
-        File.BlockRead(ProbeRecords.data(), int64_t(ProbeRecordCount) * int64_t(sizeof(TStat)));
+        File.BlockRead(Loaded.Records.data(), int64_t(Loaded.Records.size()) * int64_t(sizeof(TStat)));
         break;
       }
       const size_t Equal = Line.find('=');
       if (Equal == std::string::npos || Line.compare(0, Equal, "DataCount") != 0) continue;
       const std::string Value = Line.substr(Equal + 1, Line.find('=', Equal + 1) - Equal - 1);
-      HeaderCount = IntegerFromText(Value, true, 0, 0, INT32_MAX, 1, nullptr);
+      Loaded.HeaderCount = IntegerFromText(Value, true, 0, 0, INT32_MAX, 1, nullptr);
       Bound = RecordsLeft(File);
       Counted = true;
     }
-    if (!Sized) SizeStore(HeaderCount, Bound);
-  } catch (...) {
-    ClearProbeRecords();  // a refused count: the store stays empty
-    throw;
+    if (!Sized) Loaded.Size(Bound);
+  } catch (const std::bad_alloc&) {
+    ReportError("The recording %1 is too large for memory: its %2 records take %3.",
+                {FileName, std::to_string(Loaded.HeaderCount),
+                 FormatByteSize(0, int64_t(Loaded.HeaderCount) * int64_t(sizeof(TStat)))});
+    File.Close(true, false);
+    return false;
   }
   if (!Sized && !Counted) {  // a picture or any other file chosen by mistake
     ReportError("The file %1 is no probe recording: it has no %2 and no %3 line.", {FileName, "DataCount", "[Data]"});
     File.Close(true, false);
     return false;
   }
-  if (HeaderCount > ProbeRecordCount)
+  ClearProbeRecords();
+  ProbeRecords.swap(Loaded.Records);
+  ProbeRecordCount = int32_t(ProbeRecords.size());
+  if (Loaded.HeaderCount > ProbeRecordCount)
     ReportWarning("The file %1 holds %2 records, not the %3 its header gives.",
-                  {FileName, std::to_string(ProbeRecordCount), std::to_string(HeaderCount)});
+                  {FileName, std::to_string(ProbeRecordCount), std::to_string(Loaded.HeaderCount)});
   File.Close(true, false);
   return true;
 }

@@ -19,8 +19,9 @@ std::string FormatProbeTime(int32_t Index, const std::string& DecimalSeparator);
 
 // Writes the records of the store; false when the file could not be written (already reported).
 bool SaveProbeFile(const std::string& FileName);
-// Replaces the store by the records of a binary file. A "DataCount" that number entry refuses
-// raises EConvertError and leaves the store empty. A count beyond what the file can hold is
-// bounded by it, with a warning. False, reported, when the file could not be opened or holds
-// neither a count nor a "[Data]" line (no recording at all).
+// Replaces the store by the records of a binary file; on any failure the store stays as it was.
+// A "DataCount" that number entry refuses raises EConvertError. A count beyond what a cut file
+// holds is bounded by it, with a warning. False, reported, when the file could not be opened,
+// holds neither a count nor a "[Data]" line (no recording at all), holds more bytes after its
+// header than its records take (another form, such as a text export), or is too large for memory.
 bool LoadProbeFile(const std::string& FileName);

@@ -1,6 +1,7 @@
 #include "instruments/ProbeVcd.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "frame/File.h"
 #include "frame/ProjectInfo.h"
@@ -12,22 +13,58 @@ namespace {
 const char* const LineNames[4] = {"DCD", "RI", "DSR", "CTS"};
 const char LineCodes[4] = {'D', 'R', 'S', 'C'};
 
-struct TTimescale {
-  const char* Unit;
-  __int128 PerSecond;
-};
-const TTimescale Timescales[] = {{"1 s", 1}, {"1 ms", 1000}, {"1 us", 1000000}, {"1 ns", 1000000000}};
+// Times of the dump: a damaged recording may pass the 64-bit range.
+using TTime = unsigned __int128;
 
-// The coarsest unit in which every counter tick is a whole number; nanoseconds, rounded, for a
-// rate that none divides.
-const TTimescale& ChooseTimescale(int64_t Frequency) {
-  for (const TTimescale& Scale : Timescales)
-    if (Scale.PerSecond % Frequency == 0) return Scale;
-  return Timescales[3];
+// A VCD time unit: 10^-Exponent seconds, from "1 s" down to "1 fs".
+struct TTimescale {
+  int Exponent;
+  TTime PerSecond;
+  std::string Text() const {
+    static const char* const Numbers[] = {"1", "100", "10"};
+    static const char* const Units[] = {"s", "ms", "us", "ns", "ps", "fs"};
+    return std::string(Numbers[Exponent % 3]) + " " + Units[(Exponent + 2) / 3];
+  }
+};
+constexpr int FinestExponent = 15;
+
+TTime Gcd(TTime A, TTime B) {
+  while (B != 0) A = std::exchange(B, A % B);
+  return A;
+}
+
+TTime Distance(int64_t From, int64_t To) {
+  const __int128 Ticks = __int128(To) - From;
+  return Ticks < 0 ? TTime(-Ticks) : TTime(Ticks);
+}
+
+bool LevelsDiffer(const TStat& A, const TStat& B) {
+  for (int Line = 0; Line < 4; ++Line)
+    if ((A.Inp[Line] != 0) != (B.Inp[Line] != 0)) return true;
+  return false;
+}
+
+// The coarsest unit in which the time of every change is a whole number: the recording's real
+// resolution, so that a viewer that makes a sample of each unit (sigrok, PulseView) makes no
+// more than it needs. When no unit holds every time exactly (a counter rate such as 3579545 Hz),
+// the coarsest unit not longer than a counter tick, the times rounded to it.
+TTimescale ChooseTimescale(int64_t Frequency) {
+  TTime Step = 0;  // the greatest common divisor of the times, in ticks
+  for (int32_t i = 1; i < ProbeRecordCount; ++i)
+    if (LevelsDiffer(ProbeRecords[size_t(i)], ProbeRecords[size_t(i) - 1]))
+      Step = Gcd(Step, Distance(ProbeRecords[0].Tim, ProbeRecords[size_t(i)].Tim));
+  const auto Rate = TTime(Frequency);
+  TTime PerSecond = 1;
+  for (int Exponent = 0; Exponent <= FinestExponent; ++Exponent, PerSecond *= 10)
+    if ((Step % Rate) * (PerSecond % Rate) % Rate == 0) return {Exponent, PerSecond};
+  PerSecond = 1;
+  int Exponent = 0;
+  for (; Exponent < FinestExponent && PerSecond < Rate; ++Exponent) PerSecond *= 10;
+  return {Exponent, PerSecond};
 }
 
 // A time stamp in decimal: the times of a damaged recording may pass the 64-bit range.
-std::string TimeText(unsigned __int128 Time) {
+std::string TimeText(TTime Time) {
   std::string Digits;
   do {
     Digits.insert(Digits.begin(), char('0' + int(Time % 10)));
@@ -49,10 +86,11 @@ bool SaveProbeVcd(const std::string& FileName) {
   TFile File;
   File.Charset = fcAnsi;
   if (!File.Open(FileName, fmRewrite, FileFlagSequentialScan | FileFlagNoByteOrderMark)) return false;
-  const TTimescale& Scale = ChooseTimescale(std::max<int64_t>(PerformanceFrequency, 1));
+  const int64_t Frequency = std::max<int64_t>(PerformanceFrequency, 1);
+  const TTimescale Scale = ChooseTimescale(Frequency);
   std::string Head = "$date " + FormatDateTimeText(0, 0, ProbeStartTime) + " $end\n$version " +
                      ProjectInfo(piProductName) + " " + ProjectInfo(piFileVersion) + " $end\n$timescale " +
-                     Scale.Unit + " $end\n$scope module probe $end\n";
+                     Scale.Text() + " $end\n$scope module probe $end\n";
   for (int Line = 0; Line < 4; ++Line)
     Head += std::string("$var wire 1 ") + LineCodes[Line] + " " + LineNames[Line] + " $end\n";
   Head += "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
@@ -60,18 +98,21 @@ bool SaveProbeVcd(const std::string& FileName) {
   File.WriteNoConversion(Head + "$end\n");
   // Times strictly increase: a record that is not later than the one before (only a damaged
   // file holds such) is moved one unit after it.
-  __int128 Last = 0;
+  TTime Last = 0, Longest = 1;
   for (int32_t i = 1; i < ProbeRecordCount; ++i) {
     const std::string Changes = Levels(ProbeRecords[size_t(i)], &ProbeRecords[size_t(i) - 1]);
     if (Changes.empty()) continue;
     const __int128 Ticks = __int128(ProbeRecords[size_t(i)].Tim) - ProbeRecords[0].Tim;
-    __int128 Time = (Ticks * Scale.PerSecond + PerformanceFrequency / 2) / PerformanceFrequency;
-    Time = std::max(Time, Last + 1);
+    const __int128 Rounded = (Ticks * __int128(Scale.PerSecond) + Frequency / 2) / Frequency;
+    const TTime Time = std::max(Rounded > 0 ? TTime(Rounded) : 0, Last + 1);
+    Longest = std::max(Longest, Time - Last);
     Last = Time;
     File.WriteNoConversion("#" + TimeText(Time) + "\n" + Changes);
   }
-  // A reader may drop changes at the very last time stamp: one more ends the dump.
-  File.WriteNoConversion("#" + TimeText(Last + 1) + "\n");
+  // The dump ends a clear interval after the last change (the longest between two changes), so
+  // that a reader that merges units into coarser samples (sigrok's "downsample") still gives the
+  // last change a sample of its own.
+  File.WriteNoConversion("#" + TimeText(Last + Longest) + "\n");
   File.Truncate();
   return File.Close(true, false);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "frame/Files.h"
 #include "instruments/Probe.h"
-#include "instruments/ProbeFile.h"
 #include "port/Clock.h"
 
 int32_t ProbeZoom = DefaultProbeZoom;
@@ -26,9 +26,16 @@ int TProbeLayout::RowOfLevel(int Level, int Line) const {
   return Level != 0 ? B * Line + 2 : B * Line + B - 3;
 }
 
-int TProbeLayout::ContentWidth(int32_t N, int Z) {
-  // The view's offsets are 32-bit: a longer recording is shown up to where they reach.
-  return int(std::min<int64_t>(int64_t(N) * Z + LeftMargin + RightMargin, INT_MAX / 2));
+namespace {
+// The most steps the view's offsets and their sums hold.
+constexpr int64_t MaxContentSteps = INT_MAX / 2;
+}  // namespace
+
+int TProbeLayout::ScrollStep(int32_t N, int Z) {
+  const int64_t Pixels = ContentPixels(N, Z);
+  if (Pixels <= MaxContentSteps) return 1;
+  const int64_t Columns = (Pixels + int64_t(Z) * MaxContentSteps - 1) / (int64_t(Z) * MaxContentSteps);
+  return int(Columns * Z);
 }
 
 double TProbeLayout::CursorPlace(int X, int SnapPixels) const {
@@ -37,28 +44,62 @@ double TProbeLayout::CursorPlace(int X, int SnapPixels) const {
   return std::abs(Nearest - Place) * Z <= SnapPixels ? Nearest : Place;
 }
 
-double TicksAtPlace(double Place) {
+long double TicksAtPlace(double Place) {
   if (ProbeRecordCount <= 0) return 0;
   Place = std::clamp(Place, 0.0, double(ProbeRecordCount - 1));
+  // Two 64-bit counter values lie up to 2^64 apart: their difference is taken in 128 bits.
+  const auto Since0 = [](size_t Record) {
+    return (long double)(__int128(ProbeRecords[Record].Tim) - __int128(ProbeRecords[0].Tim));
+  };
   const auto Left = size_t(std::floor(Place));
-  const double Start = double(ProbeRecords[Left].Tim - ProbeRecords[0].Tim);
+  const long double Start = Since0(Left);
   if (Left + 1 >= size_t(ProbeRecordCount)) return Start;
-  const double End = double(ProbeRecords[Left + 1].Tim - ProbeRecords[0].Tim);
-  return Start + (Place - double(Left)) * (End - Start);
+  return Start + (long double)(Place - double(Left)) * (Since0(Left + 1) - Start);
 }
 
-double TProbeCursors::DeltaSeconds() const { return (TicksAtPlace(B) - TicksAtPlace(A)) / double(PerformanceFrequency); }
+namespace {
+// Fixed notation with Decimals places, trailing zeros and a bare separator dropped.
+std::string FixedText(long double Value, int Decimals, const std::string& DecimalSeparator) {
+  char Buffer[96];
+  std::snprintf(Buffer, sizeof Buffer, "%.*Lf", std::clamp(Decimals, 0, 40), Value);
+  std::string Text = Buffer;
+  if (const size_t Point = Text.find('.'); Point != std::string::npos) {
+    Text.erase(Text.find_last_not_of('0') + 1);
+    if (Text.back() == '.') Text.pop_back();
+    else Text.replace(Point, 1, DecimalSeparator);
+  }
+  return Text == "-0" ? "0" : Text;
+}
+
+// The decimals that give a positive value Digits significant digits.
+int DecimalsFor(long double Value, int Digits) { return Digits - 1 - int(std::floor(std::log10(Value))); }
+}  // namespace
+
+std::string FormatCounterSeconds(long double Seconds, const std::string& DecimalSeparator) {
+  int Decimals = 0;  // one tick is 1 / PerformanceFrequency seconds
+  for (long double Resolution = 1; Resolution < (long double)PerformanceFrequency; Resolution *= 10) ++Decimals;
+  return FixedText(Seconds, Decimals, DecimalSeparator);
+}
+
+long double TProbeCursors::DeltaSeconds() const {
+  return (TicksAtPlace(B) - TicksAtPlace(A)) / (long double)PerformanceFrequency;
+}
 
 std::string TProbeCursors::Readout(const std::string& DecimalSeparator) const {
   const auto Seconds = [&](double Place) {
-    return FormatGeneral6(TicksAtPlace(Place) / double(PerformanceFrequency), DecimalSeparator) + " s";
+    return FormatCounterSeconds(TicksAtPlace(Place) / (long double)PerformanceFrequency, DecimalSeparator) + " s";
   };
   std::string Text;
   if (HasA) Text += "A " + Seconds(A);
   if (HasB) Text += std::string(Text.empty() ? "" : ", ") + "B " + Seconds(B);
   if (!Both()) return Text;
-  const double Delta = DeltaSeconds();
-  Text += ", \u0394t " + FormatGeneral6(Delta, DecimalSeparator) + " s";
-  if (Delta != 0) Text += ", 1/\u0394t " + FormatGeneral6(1 / std::abs(Delta), DecimalSeparator) + " Hz";
+  const long double Delta = DeltaSeconds();
+  Text += ", \u0394t " + FormatCounterSeconds(Delta, DecimalSeparator) + " s";
+  if (Delta == 0) return Text;
+  // As many significant digits as the ticks between the cursors have, at least six.
+  const long double Ticks = std::fabs(TicksAtPlace(B) - TicksAtPlace(A));
+  const long double Hertz = 1 / std::fabs(Delta);
+  const int Digits = std::max(6, Ticks >= 1 ? 1 + int(std::floor(std::log10(Ticks))) : 1);
+  Text += ", 1/\u0394t " + FixedText(Hertz, DecimalsFor(Hertz, Digits), DecimalSeparator) + " Hz";
   return Text;
 }

@@ -21,7 +21,8 @@ extern const char* const LineNames[4];  // DCD, RI, DSR, CTS: the order of TStat
 
 // The diagram of N records in a view W x H pixels, scrolled to content x O, Z pixels a column.
 struct TProbeLayout {
-  int W = 0, H = 0, Z = DefaultProbeZoom, O = 0;
+  int W = 0, H = 0, Z = DefaultProbeZoom;
+  int64_t O = 0;
   int32_t N = 0;
 
   static constexpr int LeftMargin = 32, RightMargin = 64, LabelRows = 4, LabelRowHeight = 16;
@@ -33,12 +34,17 @@ struct TProbeLayout {
   // The left edge of a record's column; the column is Z pixels wide.
   int64_t ColumnX(int64_t Record) const { return LeftMargin + Record * Z - O; }
   // The first column boundary at or right of the view's left edge minus a column.
-  int GridStart() const { return (LeftMargin - O) % Z; }
+  int GridStart() const { return int((LeftMargin - O) % Z); }
   // Labels start three columns left of the grid, so that long ones reach into the view.
   int LabelStart() const { return GridStart() - 3 * Z; }
   int64_t FirstDrawnRecord() const { return (int64_t(O) + LabelStart() - LeftMargin) / Z; }
-  // The width of the content: N columns and the margins, bounded by what a scroll offset holds.
-  static int ContentWidth(int32_t N, int Z);
+  // The view scrolls in steps of ScrollStep pixels through ContentSteps steps: pixels where the
+  // content's width (N columns and the margins) fits the view's 32-bit offsets, else whole
+  // columns (or a few), so that every record can be reached at every zoom.
+  static int64_t ContentPixels(int32_t N, int Z) { return int64_t(N) * Z + LeftMargin + RightMargin; }
+  static int ScrollStep(int32_t N, int Z);
+  // The content's right edge in steps: the step that holds its pixel ContentPixels.
+  static int ContentSteps(int32_t N, int Z) { return int(ContentPixels(N, Z) / ScrollStep(N, Z)); }
 
   // Cursor places are in records: place i is the left edge of record i's column, where its time
   // label starts; places between two records lie between their times.
@@ -49,8 +55,12 @@ struct TProbeLayout {
   double CursorPlace(int X, int SnapPixels) const;
 };
 
-// Counter ticks at a place: the time of a record, or between two records in proportion.
-double TicksAtPlace(double Place);
+// Counter ticks after record 0 at a place: the time of a record, or between two records in
+// proportion. Exact for any two counter values, however far apart.
+long double TicksAtPlace(double Place);
+// Seconds to the counter's resolution: as many decimals as one tick needs, trailing zeros dropped
+// ("4999.975" at 1 GHz, where six digits gave "4999.98" for every cursor within 5 ms).
+std::string FormatCounterSeconds(long double Seconds, const std::string& DecimalSeparator);
 
 // The two cursors of the viewer and what they measure.
 struct TProbeCursors {
@@ -59,7 +69,7 @@ struct TProbeCursors {
   void Clear() { HasA = HasB = false; }
   bool Both() const { return HasA && HasB; }
   // Seconds from A to B (negative when B lies left of A); both cursors set.
-  double DeltaSeconds() const;
+  long double DeltaSeconds() const;
   // "A 0.0015 s", "Δt 0.001 s, 1/Δt 1000 Hz"; empty without cursors.
   std::string Readout(const std::string& DecimalSeparator) const;
 };

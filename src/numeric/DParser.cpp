@@ -1,5 +1,6 @@
 #include "numeric/DParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -297,7 +298,7 @@ long double TDParser::ReadDigits(int Base, bool Signed) {
     int Digit;
     if (c >= u'0' && c <= u'9') {
       Digit = c - u'0';
-    } else if (c == u':') {
+    } else if (c == u':' && FoldColons) {
       Whole = (Whole + Group) * 60;
       Group = 0;
       ++BufRI;
@@ -516,8 +517,9 @@ long double TDParser::InRange(long double Value, long double MinVal, long double
 }
 
 uint32_t TDParser::ReadMs(uint32_t MinVal, uint32_t DefVal, uint32_t MaxVal) {
-  // Values separated by ":", the last one in seconds; the number reader already folds "1:30"
-  // into 90 seconds, so further values are rare.
+  // Values separated by ":", the last one in seconds, then minutes, hours and days. Each part is
+  // a number of its own: folded by sixties, "1:00:00:00" would be 60 hours rather than a day.
+  FoldColons = false;
   constexpr size_t MaxValues = 32;
   long double Values[MaxValues];
   size_t Count = 0;
@@ -600,4 +602,41 @@ int64_t Int64FromText(std::string_view Text, bool LocaleSeparators, TParserMessa
 
 uint8_t ByteFromText(std::string_view Text, bool LocaleSeparators, uint8_t DefVal, TParserMessages* Messages) {
   return static_cast<uint8_t>(CardinalFromText(Text, LocaleSeparators, 0, DefVal, 255, 1, Messages));
+}
+
+namespace {
+// Reads Text with the regional separators or with "." and ",", and writes every number token
+// again with Point as its decimal separator and without group separators; what lies between
+// the numbers is copied.
+std::string RewriteNumbers(std::string_view Utf8Text, bool LocaleSeparators, const std::u16string& Point) {
+  const std::u16string Text = Utf8ToUtf16(Utf8Text);
+  std::u16string Result;
+  size_t Copied = 0;
+  {
+    TDParser Parser(Text);
+    Parser.UseSeparators(LocaleSeparators);
+    for (Parser.ReadInput(); Parser.InputType != itEOI && Parser.BufRI <= Text.size(); Parser.ReadInput()) {
+      if (Parser.InputType != itInteger) continue;
+      const size_t Start = Parser.BufRI - Parser.Id.size();
+      Result.append(Text, Copied, Start - Copied);
+      for (const char16_t c : Parser.Id) {
+        // The reader's own rules: "." is a decimal point too unless it groups.
+        if (c == Parser.DecimalSep || (c == u'.' && Parser.ThousandSep != u'.'))
+          Result += Point;
+        else if (c != Parser.ThousandSep && !(IsSpaceKind(Parser.ThousandSep) && IsSpaceKind(c)))
+          Result += c;
+      }
+      Copied = Parser.BufRI;
+    }
+  }
+  Result.append(Text, std::min(Copied, Text.size()));
+  return Utf16ToUtf8(Result);
+}
+}  // namespace
+
+std::string NeutralNumberText(std::string_view Utf8Text) { return RewriteNumbers(Utf8Text, true, u"."); }
+
+std::string RegionalNumberText(std::string_view Utf8Text) {
+  const std::u16string Point = Utf8ToUtf16(RegionalSettings.DecimalSeparator);
+  return RewriteNumbers(Utf8Text, false, Point.empty() ? u"." : Point);
 }

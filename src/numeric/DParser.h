@@ -77,6 +77,9 @@ public:
   std::u16string GlobalMarkS0 = u"{", GlobalMarkF0 = u"}";
   std::u16string GlobalMarkS1 = u"(*", GlobalMarkF1 = u"*)";
   bool FloatNumber = true;
+  // A ":" inside a number folds what precedes it into sixtieths ("1:30" is 90). Off, it ends the
+  // number: durations read each part of "d:h:m:s" by its own weight.
+  bool FoldColons = true;
   char16_t DecimalSep = u'.';
   char16_t ThousandSep = u',';
 
@@ -130,3 +133,10 @@ uint32_t CardinalFromText(std::string_view Text, bool LocaleSeparators, uint32_t
 int64_t Int64FromText(std::string_view Text, bool LocaleSeparators, TParserMessages* Messages, int64_t MinVal,
                       int64_t DefVal, int64_t MaxVal, int64_t Denominator);
 uint8_t ByteFromText(std::string_view Text, bool LocaleSeparators, uint8_t DefVal, TParserMessages* Messages);
+
+// The stored form of a typed text: every number in it, read with the regional separators, is
+// written with "." and without grouping, so that a text stored under one locale reads the same
+// under another. Names, operators and blanks stay as they are.
+std::string NeutralNumberText(std::string_view Utf8Text);
+// The typed form of a stored text: every number gets the regional decimal separator.
+std::string RegionalNumberText(std::string_view Utf8Text);

@@ -240,16 +240,16 @@ double DateFromText(std::string_view Text, TInputFormat Format, TLogger* Logger)
   return Format == ifIO ? IoDateFromText(Text, Logger) : DateTimeFromText(Text, ifDisplay);
 }
 
-double DateTimeFromText(std::string_view Text, TInputFormat Format) {
+double DateTimeFromText(std::string_view Text, TInputFormat Format, TLogger* Logger) {
   if (Format == ifDisplay) {
     const size_t TimeStart = DisplayTimeStart(Text);
     const double Date = DisplayDateFromText(Text.substr(0, TimeStart));
     return TimeStart < Text.size() ? Date + TimeFromText(Text.substr(TimeStart), ifDisplay) : Date;
   }
   const size_t Blank = Text.find(' ');
-  if (Blank == std::string_view::npos) return DateFromText(Text, ifIO);
+  if (Blank == std::string_view::npos) return DateFromText(Text, ifIO, Logger);
   const std::string_view Rest = Text.substr(Blank + 1);
-  return DateFromText(Text.substr(0, Blank), ifIO) + TimeFromText(Rest.substr(0, Rest.find('\r')), ifIO);
+  return DateFromText(Text.substr(0, Blank), ifIO, Logger) + TimeFromText(Rest.substr(0, Rest.find('\r')), ifIO);
 }
 
 int32_t TimeMsFromText(std::string_view Text, TInputFormat Format) {

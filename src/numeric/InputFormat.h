@@ -39,8 +39,9 @@ uint32_t DurationFromText(std::string_view Text, uint32_t MinVal, uint32_t DefVa
 // ifDisplay: the locale's order of day, month and year (a time after it counts too); a bad text
 // raises EConvertError.
 double DateFromText(std::string_view Text, TInputFormat Format, TLogger* Logger = nullptr);
-// The date up to the first blank and the time after it (up to a carriage return).
-double DateTimeFromText(std::string_view Text, TInputFormat Format);
+// The date up to the first blank and the time after it (up to a carriage return); an impossible
+// date is told as DateFromText tells it.
+double DateTimeFromText(std::string_view Text, TInputFormat Format, TLogger* Logger = nullptr);
 // Milliseconds since midnight. ifIO never fails: "12:34:56.5", "5" (seconds), "1:05".
 int32_t TimeMsFromText(std::string_view Text, TInputFormat Format);
 double TimeFromText(std::string_view Text, TInputFormat Format);

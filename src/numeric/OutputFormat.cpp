@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -380,13 +381,8 @@ int64_t RoundedMsOfDay(double DateTime) {
   return static_cast<int64_t>(RoundHalfEven(static_cast<long double>(DateTime - std::floor(DateTime)) * MsPerDay));
 }
 
-// Whole days and the milliseconds of the day, for dates in range. A rounding that reaches the
-// next midnight is carried into the day, so that no clock shows 24:00:00 and no date stays
-// behind its time.
-struct TDayAndTime {
-  int64_t Days;
-  int64_t Ms;
-};
+}  // namespace
+
 TDayAndTime SplitDateTime(double DateTime) {
   TDayAndTime Split{static_cast<int64_t>(std::floor(DateTime)), RoundedMsOfDay(DateTime)};
   if (Split.Ms >= MsPerDay) {
@@ -396,6 +392,7 @@ TDayAndTime SplitDateTime(double DateTime) {
   return Split;
 }
 
+namespace {
 std::string FormatClockWithPattern(const std::string& Pattern, int Year, int Month, int Day, int64_t Ms) {
   return FormatWithPattern(Pattern, Year, Month, Day, static_cast<int>(Ms / 3600000), static_cast<int>(Ms / 60000 % 60),
                            static_cast<int>(Ms / 1000 % 60));
@@ -437,9 +434,9 @@ std::string FormatDateTimeText(int32_t Decimals, uint8_t Style, double DateTime)
 }
 
 std::string FormatFloatGeneral(long double X) {
+  // The C form whatever the process locale; the regional separator goes in below.
   char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%.15Lg", X);
-  std::string Text = Buffer;
+  std::string Text(Buffer, std::to_chars(Buffer, Buffer + sizeof Buffer, X, std::chars_format::general, 15).ptr);
   // 1e-07 -> 1E-7, 1e+20 -> 1E20
   if (const size_t e = Text.find('e'); e != std::string::npos) {
     std::string Exponent = Text.substr(e + 1);

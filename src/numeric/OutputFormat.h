@@ -51,6 +51,14 @@ std::string FormatDuration(uint8_t Kind, int32_t Decimals, bool Pad, int64_t Val
 
 // Date-time values count days since 1899-12-30, the time being the fraction of a day.
 double EncodeDate(int Year, int Month, int Day);
+// Whole days and the milliseconds of the day of a date-time, on one time line also before
+// 1899-12-30 (-1.25 is 1899-12-28 18:00). A rounding that reaches the next midnight is carried
+// into the day, so that no clock shows 24:00:00 and no date stays behind its time.
+struct TDayAndTime {
+  int64_t Days;
+  int64_t Ms;
+};
+TDayAndTime SplitDateTime(double DateTime);
 // The present local date and time as such a value.
 double LocalNow();
 void DecodeDate(double Date, int& Year, int& Month, int& Day);

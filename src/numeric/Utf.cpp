@@ -22,31 +22,31 @@ void AppendUtf8(std::string& Out, char32_t c) {
 }
 }  // namespace
 
+bool DecodeUtf8(std::string_view Text, size_t Pos, char32_t& Character, size_t& Length) {
+  Length = 1;
+  const unsigned char Lead = static_cast<unsigned char>(Text[Pos]);
+  const int Extra = Lead < 0x80 ? 0 : (Lead & 0xE0) == 0xC0 ? 1 : (Lead & 0xF0) == 0xE0 ? 2 : (Lead & 0xF8) == 0xF0 ? 3 : -1;
+  if (Extra < 0 || Pos + size_t(Extra) >= Text.size()) return false;
+  char32_t c = Extra == 0 ? Lead : Extra == 1 ? Lead & 0x1F : Extra == 2 ? Lead & 0x0F : Lead & 0x07;
+  for (int k = 1; k <= Extra; ++k) {
+    const unsigned char Next = static_cast<unsigned char>(Text[Pos + size_t(k)]);
+    if ((Next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (Next & 0x3F);
+  }
+  const char32_t Minimum[] = {0, 0x80, 0x800, 0x10000};
+  if (c < Minimum[Extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  Character = c;
+  Length = size_t(Extra) + 1;
+  return true;
+}
+
 std::u16string Utf8ToUtf16(std::string_view Text) {
   std::u16string Out;
   Out.reserve(Text.size());
-  size_t i = 0;
-  while (i < Text.size()) {
-    const unsigned char Lead = static_cast<unsigned char>(Text[i]);
-    int Extra = Lead < 0x80 ? 0 : (Lead & 0xE0) == 0xC0 ? 1 : (Lead & 0xF0) == 0xE0 ? 2 : (Lead & 0xF8) == 0xF0 ? 3 : -1;
-    char32_t c = Extra == 0 ? Lead : Extra == 1 ? Lead & 0x1F : Extra == 2 ? Lead & 0x0F : Lead & 0x07;
-    bool Valid = Extra >= 0;
-    for (int k = 1; Valid && k <= Extra; ++k) {
-      if (i + k >= Text.size()) {
-        Valid = false;
-        break;
-      }
-      const unsigned char Next = static_cast<unsigned char>(Text[i + k]);
-      if ((Next & 0xC0) != 0x80) Valid = false;
-      c = (c << 6) | (Next & 0x3F);
-    }
-    const char32_t Minimum[] = {0, 0x80, 0x800, 0x10000};
-    if (Valid && (c < Minimum[Extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) Valid = false;
-    if (!Valid) {
-      Out += static_cast<char16_t>(Replacement);
-      ++i;
-      continue;
-    }
+  for (size_t i = 0; i < Text.size();) {
+    char32_t c = Replacement;
+    size_t Length = 1;
+    DecodeUtf8(Text, i, c, Length);  // an invalid byte becomes U+FFFD
     if (c >= 0x10000) {
       c -= 0x10000;
       Out += static_cast<char16_t>(0xD800 + (c >> 10));
@@ -54,7 +54,7 @@ std::u16string Utf8ToUtf16(std::string_view Text) {
     } else {
       Out += static_cast<char16_t>(c);
     }
-    i += Extra + 1;
+    i += Length;
   }
   return Out;
 }
@@ -73,4 +73,9 @@ std::string Utf16ToUtf8(std::u16string_view Text) {
     AppendUtf8(Out, c);
   }
   return Out;
+}
+
+bool IsValidUtf8(std::string_view Text) {
+  // Every byte that is not valid UTF-8 turns into U+FFFD, so only valid text comes back the same.
+  return Utf16ToUtf8(Utf8ToUtf16(Text)) == Text;
 }

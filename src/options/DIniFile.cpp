@@ -1,14 +1,53 @@
 #include "options/DIniFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 #include "frame/File.h"
 #include "frame/Files.h"
 #include "frame/LogEntry.h"
+#include "frame/Msg.h"
 #include "numeric/DParser.h"
 #include "numeric/InputFormat.h"
 #include "numeric/Utf.h"
 #include "options/IniTextForms.h"
+
+namespace {
+// UTF-8 after a byte-order mark, and also without one when the bytes are valid UTF-8 (as most
+// editors write it); anything else is Latin-1.
+bool ReadFileText(const std::string& Name, std::string& Text) {
+  std::string Bytes;
+  if (!ReadBufferFromFile(Name, Bytes)) return false;
+  if (IsValidUtf8(Bytes)) {
+    Text = std::move(Bytes);
+    return true;
+  }
+  std::u16string Latin1;
+  for (const char Byte : Bytes) Latin1 += char16_t(uint8_t(Byte));
+  Text = Utf16ToUtf8(Latin1);
+  return true;
+}
+
+// No write permission for anyone: the user protected the file, and even root leaves it.
+bool WriteProtected(const std::string& Name) {
+  struct stat Info;
+  return stat(Name.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) && (Info.st_mode & 0222) == 0;
+}
+
+// The file holds one key per line: a line break in a name or a value would start a new key or
+// section when the file is read again, and every later key would land there. Each break (CR LF,
+// a lone CR or a lone LF) becomes a blank instead; every other character is kept.
+std::string OnOneLine(const std::string& Text) {
+  if (Text.find_first_of("\r\n") == std::string::npos) return Text;
+  std::string Line;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+    Line += Text[I] == '\r' || Text[I] == '\n' ? ' ' : Text[I];
+  }
+  return Line;
+}
+}  // namespace
 
 TDIniFile::TDIniFile(const std::string& Name) {
   Open(Name);
@@ -20,16 +59,15 @@ TDIniFile::TDIniFile(const std::string& Name) {
 
 TDIniFile::~TDIniFile() {
   if (FFileSaved || FFileName.empty()) return;
-  // Closed before the user answered about a change by another program: that change stays, and
-  // the next start reads it.
-  if (ChangedOutside()) {
-    MainLogAdd("The options file " + FFileName + " was changed by another program and is left as it is; "
-               "this run's settings are not saved.",
-               mlWarning);
-    return;
-  }
-  // Saved without asking the handlers: they stored their values when they were unregistered.
-  Save();
+  // Saved without asking the handlers: they stored their values when they were unregistered. A
+  // change by another program that was not answered is kept: only this run's changes go into it.
+  if (Save()) return;
+  if (FUnreadable)
+    ReportWarning("The options file %1 could not be read, so it was left as it is: the settings of this run are not saved.",
+                  {FFileName});
+  else if (WriteProtected(FFileName))
+    ReportWarning("The options file %1 is write-protected, so it was left as it is: the settings of this run are not saved.",
+                  {FFileName});
 }
 
 void TDIniFile::EnsureLoaded() {
@@ -48,16 +86,23 @@ const TIniSection& TDIniFile::Section(int32_t Index) {
 
 bool TDIniFile::LoadFromFile(const std::string& Name) {
   if (!Name.empty()) FFileName = Name;
-  if (!FileExists(FFileName)) {
-    FInMemory = true;
-    FFileSaved = true;
-    return true;
-  }
+  FUnreadable = false;
   FFileSaved = true;
-  std::u16string Text;
-  if (!ReadStringFromFile(FFileName, Text)) return false;
-  AddText(Utf16ToUtf8(Text));
+  if (FileExists(FFileName)) {
+    std::string Text;
+    // A file that exists but cannot be read was reported by the read, once: the run goes on with
+    // the defaults instead of asking at every lookup, and never writes over the file.
+    if (!ReadFileText(FFileName, Text)) {
+      FUnreadable = true;
+      FInMemory = true;
+      MainLogAdd("The options file " + FFileName + " cannot be read: this run uses the defaults and leaves the file as it is.",
+                 mlWarning);
+      return false;
+    }
+    AddText(Text);
+  }
   FInMemory = true;
+  FStored = FSections;
   return true;
 }
 
@@ -96,9 +141,56 @@ std::string TDIniFile::FileText() {
 
 bool TDIniFile::SaveToFile(const std::string& Name) {
   EnsureLoaded();
-  if (!Name.empty()) FFileName = Name;
-  FFileSaved = WriteStringToFile(FFileName, Utf8ToUtf16(FileText()), false, fcUTF8);
+  const bool SameFile = Name.empty() || Name == FFileName;
+  if (!SameFile) {
+    FFileName = Name;
+    FUnreadable = false;
+  }
+  FFileSaved = false;
+  if (FUnreadable) return false;  // it may hold what the user could not lose
+  // Write protection is the user's wish: the file is left alone (and said so once).
+  if (WriteProtected(FFileName)) {
+    if (!FProtectionLogged)
+      MainLogAdd("The options file " + FFileName + " is write-protected: it is left as it is.", mlWarning);
+    FProtectionLogged = true;
+    return false;
+  }
+  std::string Text;
+  if (SameFile && ChangedOutside()) {
+    if (!MergedText(Text)) return false;
+  } else {
+    Text = FileText();
+  }
+  FFileSaved = WriteStringToFile(FFileName, Utf8ToUtf16(Text), false, fcUTF8);
+  if (FFileSaved) FStored = FSections;
   return FFileSaved;
+}
+
+bool TDIniFile::MergedText(std::string& Text) {
+  std::string Theirs;
+  if (!ReadFileText(FFileName, Theirs)) return false;
+  const auto Find = [](const std::vector<TIniSection>& Sections, const std::string& Section, const std::string& Key) {
+    for (const TIniSection& Listed : Sections)
+      if (Listed.Name == Section) {
+        for (const TStringPair& Pair : Listed.Keys)
+          if (Pair.Name == Key) return &Pair;
+        break;
+      }
+    return static_cast<const TStringPair*>(nullptr);
+  };
+  std::vector<TIniSection> Mine = std::move(FSections);
+  FSections.clear();
+  AddText(Theirs);
+  for (const TIniSection& Section : Mine)
+    for (const TStringPair& Key : Section.Keys)
+      if (const TStringPair* Before = Find(FStored, Section.Name, Key.Name); !Before || Before->Value != Key.Value)
+        WriteString(Section.Name, Key.Name, Key.Value);
+  for (const TIniSection& Section : FStored)
+    for (const TStringPair& Key : Section.Keys)
+      if (!Find(Mine, Section.Name, Key.Name)) DeleteValue(Section.Name, Key.Name);
+  Text = FileText();
+  FSections = std::move(Mine);
+  return true;
 }
 
 void TDIniFile::RWAll(bool Save) {
@@ -120,7 +212,7 @@ void TDIniFile::FreeData() {
 
 void TDIniFile::AddSection(const std::string& Name) {
   EnsureLoaded();
-  FSections.push_back({Name, {}});
+  FSections.push_back({OnOneLine(Name), {}});
 }
 
 void TDIniFile::EmptySection(const std::string& Name) {
@@ -133,7 +225,7 @@ void TDIniFile::DeleteSection(const std::string& Name) {
 
 void TDIniFile::AddValue(int32_t SectionIndex, const std::string& Key) {
   EnsureLoaded();
-  FSections.at(size_t(SectionIndex)).Keys.push_back({Key, ""});
+  FSections.at(size_t(SectionIndex)).Keys.push_back({OnOneLine(Key), ""});
 }
 
 void TDIniFile::DeleteValue(const std::string& Section, const std::string& Key) {
@@ -194,7 +286,8 @@ std::string TDIniFile::ReadString(const std::string& Section, const std::string&
   return FindValue(Section, Key, Value) ? Value : Default;
 }
 
-void TDIniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
+void TDIniFile::WriteString(const std::string& SectionName, const std::string& KeyName, const std::string& Value) {
+  const std::string Section = OnOneLine(SectionName), Key = OnOneLine(KeyName);
   int32_t S = GetSectionIndex(Section);
   if (S < 0) {
     AddSection(Section);
@@ -205,7 +298,7 @@ void TDIniFile::WriteString(const std::string& Section, const std::string& Key, 
     AddValue(S, Key);
     K = FSections[size_t(S)].KeyCount() - 1;
   }
-  FSections[size_t(S)].Keys[size_t(K)].Value = Value;
+  FSections[size_t(S)].Keys[size_t(K)].Value = OnOneLine(Value);
   FFileSaved = false;
 }
 
@@ -249,9 +342,32 @@ void TDIniFile::WriteNum(const std::string& Section, const std::string& Key, lon
   WriteString(Section, Key, IniNumberText(Value));
 }
 
+namespace {
+// The date readers' report about a stored value, told with the place it came from: an invalid
+// date at start must say which file and key hold it.
+class TStoredValueReport final : public TLogger {
+public:
+  TStoredValueReport(const std::string& FileName, const std::string& Section, const std::string& Key)
+      : FWhere(" in '" + FileName + "', section '" + Section + "', key '" + Key + "'.") {}
+  void Add(const std::string& Line, TMessageLevel) override {
+    const bool Stop = !Line.empty() && Line.back() == '.';
+    // No parameters: the stored text must not be taken for placeholders.
+    ReportError(Line.substr(0, Line.size() - (Stop ? 1 : 0)) + FWhere);
+  }
+  void Add(double, const std::string& Line, TMessageLevel Level) override { Add(Line, Level); }
+  TMessageLevel LoggingLevel() const override { return mlConfirmation; }
+  void SetLoggingLevel(TMessageLevel) override {}
+
+private:
+  std::string FWhere;
+};
+}  // namespace
+
 double TDIniFile::ReadDate(const std::string& Section, const std::string& Name, double Default) {
   std::string Text;
-  return StoredText(Section, Name, Text) ? DateFromText(Text, ifIO) : Default;
+  if (!StoredText(Section, Name, Text)) return Default;
+  TStoredValueReport Report(FFileName, Section, Name);
+  return DateFromText(Text, ifIO, &Report);
 }
 
 void TDIniFile::WriteDate(const std::string& Section, const std::string& Name, double Value) {
@@ -271,7 +387,8 @@ double TDIniFile::ReadDateTime(const std::string& Section, const std::string& Na
   std::string Text;
   if (!FindValue(Section, Name, Text)) return 0;
   if (Text.empty()) return Default;
-  return DateTimeFromText(Text, ifIO);
+  TStoredValueReport Report(FFileName, Section, Name);
+  return DateTimeFromText(Text, ifIO, &Report);
 }
 
 void TDIniFile::WriteDateTime(const std::string& Section, const std::string& Name, double Value) {

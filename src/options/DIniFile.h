@@ -49,7 +49,12 @@ public:
   int32_t SectionCount();
   const TIniSection& Section(int32_t Index);
 
+  // A file that exists but cannot be read leaves the defaults for this run, and the file is
+  // then never written over (the end says so).
   bool LoadFromFile(const std::string& Name);
+  // A write-protected file is left as it is. When another program changed the file and the user
+  // has not answered about it, the file is read again and only the keys this run changed (those
+  // that differ from what was read or last written) are written into it; the rest stays theirs.
   bool SaveToFile(const std::string& Name);
   bool Save() { return SaveToFile(FFileName); }
   // Load: empties the model, then every handler loads. Save: every handler stores, then Save.
@@ -75,6 +80,8 @@ public:
   bool ValueExists(const std::string& Section, const std::string& Key);
 
   std::string ReadString(const std::string& Section, const std::string& Key, const std::string& Default);
+  // A line break in the section, the key or the value is stored as a blank: the file keeps one
+  // key per line whatever is written (RWMultilineString keeps breaks as escapes).
   void WriteString(const std::string& Section, const std::string& Key, const std::string& Value);
   // One "Name=Value" item per key of the section.
   void ReadSection(const std::string& Section, std::vector<std::string>& Items);
@@ -162,9 +169,15 @@ private:
   // The stored value, or false when the key is missing or its value empty.
   bool StoredText(const std::string& Section, const std::string& Key, std::string& Text);
 
+  // The file's text read again, with this run's changes written into it.
+  bool MergedText(std::string& Text);
+
   bool FInMemory = false;
   bool FFileSaved = false;
+  bool FUnreadable = false;  // the file exists and could not be read: it is never written
+  bool FProtectionLogged = false;
   std::vector<TIniSection> FSections;
+  std::vector<TIniSection> FStored;  // the sections as last read from or written to the file
 };
 
 // The program's options file, from start-up to shut-down; null before and after.

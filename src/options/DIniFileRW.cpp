@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <type_traits>
 
 #include "frame/LogEntry.h"
@@ -48,9 +47,12 @@ void RWNarrow(TDIniFile& Ini, const std::string& Section, const std::string& Key
 template <typename TFloat>
 long double ShortestExtended(TFloat Value) {
   if (!std::isfinite(Value)) return Value;
+  // Both ends in the C form whatever the process locale: a decimal comma would cut the value.
   char Text[64];
-  *std::to_chars(Text, Text + sizeof Text - 1, Value).ptr = 0;
-  return std::strtold(Text, nullptr);
+  const char* End = std::to_chars(Text, Text + sizeof Text, Value).ptr;
+  long double Extended = Value;
+  std::from_chars(Text, End, Extended);
+  return Extended;
 }
 
 template <typename TFloat>

@@ -1,5 +1,6 @@
 #include "options/IniTextForms.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -34,25 +35,25 @@ std::string IniNumberText(long double Value) {
       NumberFromText(std::string_view(Text), false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value)
     return Text;
   // The exponent form with the fewest digits that read back the same.
+  // The exponent form with the fewest digits that read back the same; written in the C form,
+  // never with the decimal comma of the process locale.
   char Buffer[64];
+  std::string_view Written;
   for (int Digits = 1; Digits <= 21; ++Digits) {
-    snprintf(Buffer, sizeof Buffer, "%.*Lg", Digits, Value);
-    if (NumberFromText(std::string_view(Buffer), false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value) break;
+    Written = {Buffer, size_t(std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::general, Digits).ptr - Buffer)};
+    if (NumberFromText(Written, false, &Messages, -1.1e4932L, 0.0L, 1.1e4932L) == Value) break;
   }
-  return Buffer;
+  return std::string(Written);
 }
 
-std::string IniDateText(double Date) {
-  if (Date == 0) return "";
+namespace {
+std::string DateOfDays(double Days) {
   int Year, Month, Day;
-  DecodeDate(std::trunc(Date), Year, Month, Day);
+  DecodeDate(Days, Year, Month, Day);
   return FormatIsoDate(uint16_t(Year), uint16_t(Month), uint16_t(Day));
 }
 
-std::string IniTimeText(double Time) {
-  double Fraction = std::fabs(Time - std::trunc(Time));
-  int64_t Ms = std::llround(Fraction * 86400000.0);
-  if (Ms >= 86400000) Ms = 86399999;
+std::string ClockOfMs(int64_t Ms) {
   char Buffer[32];
   snprintf(Buffer, sizeof Buffer, "%02d:%02d:%02d", int(Ms / 3600000), int(Ms / 60000 % 60), int(Ms / 1000 % 60));
   std::string Text = Buffer;
@@ -64,8 +65,23 @@ std::string IniTimeText(double Time) {
   }
   return Text;
 }
+}  // namespace
+
+// Split as the readers join: the day, plus the time of day, also before 1899-12-30. Splitting
+// off the fraction's magnitude instead moved such a date-time a day later at every save.
+std::string IniDateText(double Date) {
+  if (Date == 0) return "";
+  return DateOfDays(std::floor(Date));
+}
+
+std::string IniTimeText(double Time) {
+  const TDayAndTime Split = SplitDateTime(Time);
+  // A time alone that rounds up to the next midnight stays at the end of its day.
+  return ClockOfMs(double(Split.Days) > std::floor(Time) ? 86399999 : Split.Ms);
+}
 
 std::string IniDateTimeText(double DateTime) {
   if (DateTime == 0) return "";
-  return IniDateText(DateTime) + " " + IniTimeText(DateTime);
+  const TDayAndTime Split = SplitDateTime(DateTime);
+  return DateOfDays(double(Split.Days)) + " " + ClockOfMs(Split.Ms);
 }

@@ -8,7 +8,16 @@
 #include "frame/Msg.h"
 
 TReloadAnswer AskReloadInMessageDialog(const std::string& Text) {
-  switch (Confirm(Text, ButtonSet({dbYes, dbYesToAll, dbNo, dbNoToAll}))) {
+  // Only the newest question about a file waits for its answer: one closed by its countdown, or
+  // queued behind another message, would come back later, and an answer to it would do nothing
+  // (the change is offered again at the next activation instead).
+  const size_t Time = Text.find("\nhas been modified ");
+  const std::string About = Text.substr(0, Time == std::string::npos ? Text.size() : Time + 19);
+  const auto SameFile = [&](const TIgnore& Record) { return Record.Text.compare(0, About.size(), About) == 0; };
+  WithdrawQuestions(SameFile);
+  const TDialogButton Answer = Confirm(Text, ButtonSet({dbYes, dbYesToAll, dbNo, dbNoToAll}));
+  WithdrawQuestions(SameFile);
+  switch (Answer) {
     case dbYes: return raYes;
     case dbYesToAll: return raYesToAll;
     case dbNoToAll: return raNoToAll;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,6 +56,36 @@ QSize SizeWithinScreens(const QWidget* Form, QSize Size) {
   if (const QScreen* Screen = Form->screen()) Size = Size.boundedTo(Screen->availableVirtualGeometry().size());
   return Size;
 }
+
+// The least size a stored one is held to: the window's own minimum, and where it sets none, one
+// at which it can still be seen and grabbed. A stored width of 0 hid the window for good.
+constexpr int LeastSide = 100;
+QSize LeastSize(const QWidget* Form) {
+  return Form->minimumSize().expandedTo(Form->minimumSizeHint()).expandedTo({LeastSide, LeastSide});
+}
+
+// A place wholly outside every screen (one unplugged since, or a damaged file) comes back onto
+// the nearest screen, as far as it has to: the user has no other way to reach the window.
+QPoint OnAScreen(int32_t Left, int32_t Top, QSize Size) {
+  const int64_t Right = int64_t(Left) + Size.width(), Bottom = int64_t(Top) + Size.height();
+  const QScreen* Nearest = nullptr;
+  double Best = 0;
+  for (const QScreen* Screen : QGuiApplication::screens()) {
+    const QRect Area = Screen->availableGeometry();
+    if (Left < int64_t(Area.x()) + Area.width() && Right > Area.x() && Top < int64_t(Area.y()) + Area.height() &&
+        Bottom > Area.y())
+      return {Left, Top};
+    const double Dx = (double(Left) + Right) / 2 - Area.center().x(), Dy = (double(Top) + Bottom) / 2 - Area.center().y();
+    if (!Nearest || Dx * Dx + Dy * Dy < Best) {
+      Nearest = Screen;
+      Best = Dx * Dx + Dy * Dy;
+    }
+  }
+  if (!Nearest) return {Left, Top};
+  const QRect Area = Nearest->availableGeometry();
+  return {std::max(Area.x(), int(std::min<int64_t>(Left, int64_t(Area.x()) + Area.width() - Size.width()))),
+          std::max(Area.y(), int(std::min<int64_t>(Top, int64_t(Area.y()) + Area.height() - Size.height())))};
+}
 }  // namespace
 
 void RWFormPos(TDIniFile& Ini, QWidget* Form, bool Save) {
@@ -81,8 +112,9 @@ void RWFormPos(TDIniFile& Ini, QWidget* Form, bool Save) {
     Ini.RWNum(Section, "Left", Left, Save);
     Ini.RWNum(Section, "Top", Top, Save);
     if (!Save) {
-      Form->resize(SizeWithinScreens(Form, {Width, Height}));
-      Form->move(Left, Top);
+      const QSize Size = SizeWithinScreens(Form, QSize(Width, Height).expandedTo(LeastSize(Form)));
+      Form->resize(Size);
+      Form->move(OnAScreen(Left, Top, Size));
     }
   }
   if (!Save && CanSize) {

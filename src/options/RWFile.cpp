@@ -30,7 +30,12 @@ void TDFile::Unwatch() {
 bool TDFile::ChangedOutside() const { return FWatched && WatchedFileChanged(FWatchedName); }
 
 void TDFile::PeriodicSave() {
-  if (ChangedOutside()) return;
+  // A change by another program that the user has not answered about stays watched, so that the
+  // question still comes: the save keeps it and writes only this run's own changes into it.
+  if (ChangedOutside()) {
+    RWAll(true);
+    return;
+  }
   Unwatch();
   struct TWatchAgain {
     TDFile* File;

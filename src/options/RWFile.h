@@ -27,7 +27,8 @@ public:
   // One tick of the periodic save: the file leaves the watch list while the program writes it
   // itself, so its own writes are never taken for changes by other programs, and is watched
   // again afterwards, also when saving failed. A change by another program that the user has
-  // not answered the reload question about is not overwritten: the save waits for the answer.
+  // not answered the reload question about is kept: the file writes only this run's changes
+  // into it, and the file stays watched with the change still to be offered.
   void PeriodicSave();
   // The reload handler of the watch list.
   void Reload(const std::string& Name);

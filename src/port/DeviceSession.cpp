@@ -24,7 +24,7 @@ std::string DeviceToOpen(const std::string& FromCommandLine) {
 }
 
 void OpenStartDevice(const std::string& Named) {
-  std::string Wanted = Named;
+  std::string Wanted = MatchPortDeviceName(Named);
   if (Wanted.empty()) {
     // Not a message before the window is even up: the reason goes to the log.
     std::string Note;
@@ -40,7 +40,8 @@ void OpenStartDevice(const std::string& Named) {
   }
 }
 
-bool ChoosePortDevice(const std::string& Id, std::string& Error) {
+bool ChoosePortDevice(const std::string& Name, std::string& Error) {
+  const std::string Id = MatchPortDeviceName(Name);
   if (SamePortDevice(ActivePortIo().DeviceId(), Id) && !ActivePortIo().Failed()) {
     Chosen = Id;
     return true;
@@ -52,9 +53,9 @@ bool ChoosePortDevice(const std::string& Id, std::string& Error) {
   return true;
 }
 
-void ChoosePortDeviceOrReport(const std::string& Id) {
+void ChoosePortDeviceOrReport(const std::string& Name) {
   std::string Error;
-  if (!ChoosePortDevice(Id, Error)) ReportError(Error);
+  if (!ChoosePortDevice(Name, Error)) ReportError(Error);
 }
 
 void ReloadPortDevice() {

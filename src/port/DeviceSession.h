@@ -19,12 +19,13 @@ std::string DeviceToOpen(const std::string& FromCommandLine);
 // reported and the bench is used in its place. A named device that opens counts as chosen.
 void OpenStartDevice(const std::string& Named);
 
-// Makes Id the device in use, as a choice in the list does; a device that failed is opened anew
-// when chosen again. A newly opened device starts with its outputs off, and the hook is told. On
+// Makes the device named the device in use, as a choice in the list does; the name may be
+// written in another letter case than the list's. A device that failed is opened anew when
+// chosen again. A newly opened device starts with its outputs off, and the hook is told. On
 // failure the device in use stays and Error says why.
-bool ChoosePortDevice(const std::string& Id, std::string& Error);
+bool ChoosePortDevice(const std::string& Name, std::string& Error);
 // The same, with a failure reported.
-void ChoosePortDeviceOrReport(const std::string& Id);
+void ChoosePortDeviceOrReport(const std::string& Name);
 
 // After the device options were loaded again (the file was changed outside): opens a newly
 // stored device and tells the hook, so that the bench is wired with its new parts.

@@ -1,6 +1,7 @@
 #include "port/PortDevices.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,6 +61,22 @@ bool SamePortDevice(const std::string& A, const std::string& B) {
   if (!IsTtyId(A) || !IsTtyId(B)) return false;
   std::error_code Missing;
   return fs::equivalent(InDeviceFolder(A), InDeviceFolder(B), Missing) && !Missing;
+}
+
+std::string MatchPortDeviceName(const std::string& Name) {
+  if (Name == DirectDeviceId || Name == SimDeviceId) return Name;
+  std::error_code Missing;
+  if (Name.rfind(DevPrefix, 0) == 0 && fs::exists(fs::symlink_status(InDeviceFolder(Name), Missing))) return Name;
+  const auto SameLetters = [&Name](const std::string& Id) {
+    return Id.size() == Name.size() && std::equal(Id.begin(), Id.end(), Name.begin(), [](char A, char B) {
+             return std::tolower(static_cast<unsigned char>(A)) == std::tolower(static_cast<unsigned char>(B));
+           });
+  };
+  for (const std::string& Fixed : {DirectDeviceId, SimDeviceId})
+    if (SameLetters(Fixed)) return Fixed;
+  for (const TPortDevice& Device : ListPortDevices())
+    if (SameLetters(Device.Id)) return Device.Id;
+  return Name;
 }
 
 TPortDeviceFolders SetPortDeviceFolders(TPortDeviceFolders NewFolders) {

@@ -38,6 +38,10 @@ std::string DefaultPortDevice(std::string& Note);
 // the stable names /dev/serial/by-id/<name>.
 bool IsPortDeviceId(const std::string& Id);
 
+// The name as the list writes it ("sim" for "SIM", "/dev/ttyUSB0" for "/dev/TTYUSB0"): parameters may
+// be written in any letter case. A name the device folder has as written stays as it is.
+std::string MatchPortDeviceName(const std::string& Name);
+
 // Two names of one device: the same name, or a stable name and the tty it leads to.
 bool SamePortDevice(const std::string& A, const std::string& B);
 

@@ -12,6 +12,7 @@
 #include "frame/ErrorCode.h"
 #include "port/PortErrors.h"
 #include "port/RS232.h"
+#include "port/TtyHolder.h"
 
 namespace {
 std::string Hex4(unsigned Value) {
@@ -46,12 +47,18 @@ uint8_t DeltaBits(uint8_t Before, uint8_t Now) {
 // ---- the device
 
 namespace {
-std::string InUseText(const std::string& Path) {
-  return "The device " + Path + " is in use by another program. Close it there, then choose the device again.";
+std::string InUseText(const std::string& Path, const std::string& Holder = {}) {
+  return "The device " + Path + " is in use by another program" + (Holder.empty() ? "" : " (" + Holder + ")") +
+         ". Close it there, then choose the device again.";
 }
 }  // namespace
 
 std::unique_ptr<TTtyDevice> TTtyDevice::Open(const std::string& Path, std::string& Error) {
+  // Opening raises DTR and RTS, also when the lock below is refused: a holder is looked for first.
+  if (const std::string Holder = FindTtyHolder(Path); !Holder.empty()) {
+    Error = InUseText(Path, Holder);
+    return nullptr;
+  }
   const int Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (Fd < 0) {
     const int Code = errno;

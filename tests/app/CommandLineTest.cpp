@@ -118,4 +118,16 @@ TEST_F(CommandLineTest, DeviceOfALaterCommandLineIsChosenAsInTheList) {
   ReadCommandLine("lintavo Device=sim Device");  // the device in use, and no device at all
   EXPECT_EQ(Reported().size(), 1);
 }
+
+// Parameters may be written in any letter case, device names too.
+TEST_F(CommandLineTest, DeviceInAnotherLetterCaseIsTheListedOne) {
+  Main = std::make_unique<TfMain>("SIM");  // the start's own
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("\n").toStdString();
+  EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
+  EXPECT_EQ(ChosenPortDevice(), "sim");
+  SetDeviceChooser(ChoosePortDeviceOrReport);
+  ReadCommandLine("lintavo Device=Sim");
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("\n").toStdString();
+  EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), "sim");
+}
 }  // namespace

@@ -102,7 +102,8 @@ TEST_F(MeasurementTabsTest, EightBitTransfers) {
   QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);
   QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);  // a second run adds its line after the first
   const QStringList Lines = Main->MemoI->toPlainText().split('\n');
-  ASSERT_EQ(Lines.size(), 2);
+  ASSERT_EQ(Lines.size(), 3);  // each line ends with its break
+  EXPECT_EQ(Lines[2], "");
   EXPECT_TRUE(Lines[0].endsWith(": 165"));
   EXPECT_TRUE(Lines[1].endsWith(": 165"));
   QTest::mouseClick(Main->ButtonClearIn8, Qt::LeftButton);
@@ -204,13 +205,17 @@ TEST_F(MeasurementTabsTest, In8AtOneHertzStopsInsideItsFrame) {
   ShowPage(pgIn8);
   Main->ComboBox3->setEditText("1");  // a frame of 16 s
   TVirtualEscapeKey Escape;
-  const int64_t Start = Clock.NowNs;
-  Escape.Hold(Start + 2500000000);
-  QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);
-  EXPECT_FALSE(In8Running);
-  EXPECT_LT(Clock.NowNs - Start, 2541000000);
-  EXPECT_TRUE(Main->MemoI->toPlainText().isEmpty());     // no whole byte was read
-  EXPECT_NEAR(Main->EditIn8f->text().toDouble(), 1, 0.5);  // 3 toggles in 2.5 s
+  const std::pair<int64_t, QString> Cases[] = {{2500000000, "1"},  // two whole steps in 2 s
+                                               {500000000, ""}};   // inside the first step: no rate
+  for (const auto& [StopAt, Rate] : Cases) {
+    const int64_t Start = Clock.NowNs;
+    Escape.Tap(Start + StopAt, Start + StopAt + 1000);
+    QTest::mouseClick(Main->ButtonRunIn8, Qt::LeftButton);
+    EXPECT_FALSE(In8Running);
+    EXPECT_LT(Clock.NowNs - Start, StopAt + 41000000);
+    EXPECT_TRUE(Main->MemoI->toPlainText().isEmpty());  // no whole byte was read
+    EXPECT_EQ(Main->EditIn8f->text(), Rate) << StopAt;
+  }
 }
 
 TEST_F(MeasurementTabsTest, RefusedFieldTextsSwitchNoLine) {

@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <climits>
+
 #include "PathsWindowFixture.h"
+#include "VirtualEscapeKey.h"
 #include "app/ProbeViewer.h"
 #include "controls/DImage.h"
 #include "controls/DLabel.h"
@@ -72,6 +75,92 @@ TEST_F(ProbeViewerTest, ASecondProbeClickBringsTheSameWindowForward) {
   EXPECT_EQ(ProbeZoom, 33);
   EXPECT_EQ(ProbeRecordCount, 2);
   EXPECT_EQ(Main->findChildren<TfProbe*>().size(), 1);
+}
+
+// Minimized, the viewer comes back and forward with the next click.
+TEST_F(ProbeViewerTest, AMinimizedViewerComesBackWithTheNextClick) {
+  TfProbe* Viewer = OpenViewer();
+  Viewer->showMinimized();
+  ASSERT_TRUE(Viewer->isMinimized());
+  EXPECT_EQ(OpenViewer(), Viewer);
+  EXPECT_FALSE(Viewer->isMinimized());
+  EXPECT_TRUE(Viewer->isVisible());
+}
+
+// A capture shorter than the recording scrolled to its end: the view is brought within the new
+// records (traces and labels show), and the picture shown is of them, not of the recording before.
+TEST_F(ProbeViewerTest, AShorterCaptureIsShownFromWithinItsRecords) {
+  const QColor CtsBlue(0, 60, 255);
+  const auto Blue = [&](const QImage& Picture) {  // CTS above its low row: changes or high runs
+    const TProbeLayout View = Main->fProbe->Layout();
+    int Count = 0;
+    for (int X = 32; X < Picture.width(); ++X)
+      Count += CountIn(Picture, X, View.RowOfLevel(1, 3), View.RowOfLevel(0, 3) - 1, CtsBlue);
+    return Count;
+  };
+  std::vector<TStat> Long;
+  for (int i = 0; i < 5000; ++i) Long.push_back({i * 1000LL, {0, 0, 0, uint8_t(i & 1)}});
+  Records(Long);
+  TfProbe* Viewer = OpenViewer();
+  (void)Viewer->ImageP->grab();
+  Viewer->ImageP->ScrollTo(INT_MAX, 0);  // the end of the long recording
+  ASSERT_GT(Viewer->ImageP->OfsX(), 90000);
+  ShowPage(pgProbe);
+  Main->ComboBoxInt->setEditText("100");
+  TVirtualClock Clock{1000000000, 1000};
+  TVirtualEscapeKey Escape;
+  Escape.Hold(Clock.NowNs + 20000000);  // a capture of 20 to 40 ms: 40 to 80 changes of CTS
+  QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
+  ASSERT_GT(ProbeRecordCount, 20);
+  ASSERT_LT(ProbeRecordCount, 200);
+  EXPECT_LE(Viewer->Layout().ColumnX(0), 32);
+  EXPECT_GE(Viewer->Layout().ColumnX(ProbeRecordCount - 1), 0) << "the last record is in view";
+  (void)Viewer->ImageP->grab();  // what the screen shows now
+  EXPECT_GT(Blue(Viewer->ImageP->Bitmap()), 100);
+
+  // The same when hidden meanwhile: shown again by "Probe", it shows the records of now.
+  for (TStat& Record : Long) std::swap(Record.Inp[0], Record.Inp[3]);  // DCD changes, CTS stays low
+  Records(Long);
+  Viewer->Redraw();
+  (void)Viewer->ImageP->grab();
+  Viewer->ImageP->ScrollTo(INT_MAX, 0);
+  (void)Viewer->ImageP->grab();
+  ASSERT_EQ(Blue(Viewer->ImageP->Bitmap()), 0);
+  Viewer->hide();
+  Records({{0, {0, 0, 0, 1}}, {1000, {0, 0, 0, 0}}});
+  OpenViewer();
+  (void)Viewer->ImageP->grab();
+  EXPECT_GT(Blue(Viewer->ImageP->Bitmap()), 10);
+}
+
+// A recording wider than the view's 32-bit offsets (1.2e9 pixels; at zoom 100 that is 12 million
+// records) scrolls by columns, and its last record can be reached and measured.
+TEST_F(ProbeViewerTest, EveryRecordIsReachableAtEveryZoom) {
+  const int32_t Count = 1200000, Zoom = 1000;  // a stored zoom above the menu's, for a smaller store
+  ProbeRecords.resize(size_t(Count));
+  for (int32_t i = 0; i < Count; ++i) ProbeRecords[size_t(i)] = {int64_t(i) * 500000, {0, 0, 0, uint8_t(i & 1)}};
+  ProbeRecordCount = Count;
+  PerformanceFrequency = 1000000000;
+  TfProbe* Viewer = DrawnViewer(2500, 220);
+  Viewer->SetProbeZoom(Zoom);
+  Viewer->ImagePFill();
+  EXPECT_EQ(Viewer->ImageP->ScrollStepX(), Zoom);
+  Viewer->ImageP->ScrollTo(INT_MAX, 0);  // the scroll bar's end
+  Viewer->ImagePFill();
+  const TProbeLayout End = Viewer->Layout();
+  EXPECT_GE(End.ColumnX(Count - 1), 0);
+  EXPECT_LT(End.ColumnX(Count - 1), 2500) << "the last column is in view";
+  Viewer->PlaceCursor(false, int(End.ColumnX(Count - 1)) + 1);
+  EXPECT_EQ(Viewer->Cursors.A, Count - 1);
+  EXPECT_EQ(Viewer->LabelReadout->text(), "A 599.9995 s");
+  QTest::keyClick(Viewer->ImageP, Qt::Key_Left);  // one column back
+  EXPECT_EQ(Viewer->Layout().O, End.O - Zoom);
+  Viewer->ImageP->PageScrollH(-1);  // a page: as many whole columns as the view shows
+  EXPECT_EQ(Viewer->Layout().O, End.O - 3 * Zoom);
+  Trigger(Viewer, "Fit1");  // the pixels fit again
+  EXPECT_EQ(Viewer->ImageP->ScrollStepX(), 1);
+  Viewer->ImageP->ScrollTo(INT_MAX, 0);
+  EXPECT_LT(Viewer->Layout().ColumnX(Count - 1), 2500);
 }
 
 TEST_F(ProbeViewerTest, AChangeIsASlantedStrokeInItsOwnBandOnly) {
@@ -189,6 +278,40 @@ TEST_F(ProbeViewerTest, CloseEmptiesTheStoreAndTheCounters) {
   EXPECT_EQ(Main->LabelStatCount->Caption(), "0");
 }
 
+// Open and Close at a look of a running capture would leave the capture going on into the file's
+// records or an emptied store: they wait, greyed, until the capture ends.
+TEST_F(ProbeViewerTest, OpenAndCloseWaitForARunningCaptureToEnd) {
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+  Chosen = Root + "home/two.dat";
+  TfProbe* Viewer = OpenViewer();
+  Trigger(Viewer, "SaveAs1");
+  ShowPage(pgProbe);  // the signal sources
+  Main->ComboBoxInt->setEditText("25");
+  QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
+  ASSERT_TRUE(Main->ButtonApplyToScreen->Down());
+  TVirtualClock Clock{1000000000, 1000};
+  bool Offered = true;
+  WhenHandled([&] { return Clock.NowNs >= 30000000; }, [&] {
+    Viewer->File1->popup(Viewer->mapToGlobal(QPoint(0, 0)));
+    Offered = Viewer->Open1->isEnabled() || Viewer->Close1->isEnabled();
+    Viewer->File1->close();
+    Trigger(Viewer, "Open1");
+    Trigger(Viewer, "Close1");
+    WhenHandled([&] { return Clock.NowNs >= 60000000; }, [&] { QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton); });
+  });
+  QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);  // runs until the click above
+  EXPECT_FALSE(Offered);
+  // One capture of 1 kHz on CTS from its start: no record of the file, none lost to Close.
+  EXPECT_NEAR(ProbeRecordCount, 2 * 80, 4);
+  EXPECT_EQ(ChangeCounts[3], ProbeRecordCount);
+  ASSERT_GT(ProbeRecordCount, 0);
+  EXPECT_LT(ProbeRecords[0].Tim, 1000000);
+  EXPECT_TRUE(Viewer->Open1->isEnabled());
+  EXPECT_TRUE(Viewer->Close1->isEnabled());
+  Trigger(Viewer, "Open1");  // after the capture the file opens
+  EXPECT_EQ(ProbeRecordCount, 2);
+}
+
 TEST_F(ProbeViewerTest, SaveAndOpenAreInTheViewersFileMenu) {
   Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}, {30, {0, 1, 0, 0}}});
   TfProbe* Viewer = OpenViewer();
@@ -204,6 +327,42 @@ TEST_F(ProbeViewerTest, SaveAndOpenAreInTheViewersFileMenu) {
   Trigger(Viewer, "Open1");  // cancelled: the records stay
   EXPECT_EQ(ProbeRecordCount, 3);
   EXPECT_TRUE(Errors.isEmpty());
+}
+
+// Open offers the form it reads; the text export cannot be opened and leaves the capture held.
+TEST_F(ProbeViewerTest, OpenOffersAndReadsOnlyTheBinaryForm) {
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}, {30, {0, 1, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  EXPECT_EQ(Viewer->OpenDialog1->nameFilters(), (QStringList{"Data Files (*.dat)", "All Files (*.*)"}));
+  Chosen = Root + "home/export.txt";
+  Trigger(Viewer, "SaveAs1");
+  Chosen = Root + "home/bare";  // the first filter's extension is added
+  Trigger(Viewer, "SaveAs1");
+  EXPECT_TRUE(std::filesystem::exists(Root + "home/bare.dat"));
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+  Chosen = Root + "home/export.txt";
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 2);
+  ASSERT_FALSE(Reported().isEmpty());
+  EXPECT_TRUE(Reported().back().contains("cannot be opened")) << Reported().back().toStdString();
+  Chosen = Root + "home/bare.dat";
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 3);
+}
+
+TEST_F(ProbeViewerTest, TheChosenNameIsTheFileSavedAndOpened) {
+  SetPaths({{"LOGNAME", "root"}});
+  Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
+  TfProbe* Viewer = OpenViewer();
+  Chosen = Root + "home/run_%LOGNAME%.dat";
+  Trigger(Viewer, "SaveAs1");
+  EXPECT_TRUE(std::filesystem::exists(Chosen));
+  EXPECT_FALSE(std::filesystem::exists(Root + "home/run_root.dat"));
+  Put(Root + "home/run_root.dat", "unrelated");
+  ClearProbeRecords();
+  Trigger(Viewer, "Open1");
+  EXPECT_EQ(ProbeRecordCount, 2);
+  EXPECT_EQ(Read(Root + "home/run_root.dat"), "unrelated");
 }
 
 // A file that cannot be read is reported, and the recording held before stays: a wrong or

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,11 +21,14 @@
 class TProgramRun {
 public:
   TProgramRun() {
-    for (const char* Folder : {"home", "config", "tmp"}) QDir(Root.path()).mkpath(Folder);
+    for (const char* Folder : {"home", "config", "tmp", "run"}) QDir(Root.path()).mkpath(Folder);
+    // The login session's runtime folder: the user's alone.
+    QFile::setPermissions(Folder("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Environment.insert("HOME", Folder("home"));
     Environment.insert("XDG_CONFIG_HOME", Folder("config"));
     Environment.insert("XDG_DATA_HOME", Folder("home") + "/.local/share");
     Environment.insert("TMPDIR", Folder("tmp"));
+    Environment.insert("XDG_RUNTIME_DIR", Folder("run"));
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
   }
   QString Folder(const char* Name) const { return Root.path() + "/" + Name; }
@@ -47,9 +52,12 @@ public:
     return Process->exitCode();
   }
   // The socket on which a running instance listens for later starts.
+  // In the runtime folder, or without one in the private temporary folder.
   std::string InstanceSocket() const {
-    return (Folder("tmp") + "/_Lintavo-").toStdString() + std::to_string(geteuid()) + "/" +
-           InstanceName(Program().toStdString()) + ".socket";
+    const QString Dir = Environment.contains("XDG_RUNTIME_DIR")
+                            ? Environment.value("XDG_RUNTIME_DIR")
+                            : Environment.value("TMPDIR") + "/_Lintavo-" + QString::number(geteuid());
+    return Dir.toStdString() + "/" + InstanceName(Program().toStdString()) + ".socket";
   }
   bool WaitUntilListening() const {
     return QTest::qWaitFor([this] { return QFileInfo::exists(QString::fromStdString(InstanceSocket())); }, 20000);

@@ -14,16 +14,36 @@ TEST_F(ResultListsTest, AddCopiesTheResultFieldsAsTheyAre) {
   QTest::mouseClick(Button("ButtonAddR"), Qt::LeftButton);
   Main->EditRR->ShowText("");
   QTest::mouseClick(Button("ButtonAddR"), Qt::LeftButton);  // an empty field is a line too
-  EXPECT_EQ(List("MemoR"), "4.7E5\n");
+  EXPECT_EQ(List("MemoR"), "4.7E5\n\n");
   for (TDEdit* Edit : {Main->EditUCTS, Main->EditUDSR, Main->EditURI, Main->EditUDCD}) Edit->ShowText(Edit->objectName());
   QTest::mouseClick(Button("ButtonAddU"), Qt::LeftButton);
-  EXPECT_EQ(List("MemoU"), "EditUCTS");  // the CTS voltage only
+  EXPECT_EQ(List("MemoU"), "EditUCTS\n");  // the CTS voltage only
   for (TDEdit* Edit : {Main->EditFDCD, Main->EditFRI, Main->EditFDSR, Main->EditFCTS}) Edit->ShowText("0");
   QTest::mouseClick(Button("ButtonAddF"), Qt::LeftButton);  // a run that found no edges
-  EXPECT_EQ(List("MemoF"), "0\n0\n0\n0");
+  EXPECT_EQ(List("MemoF"), "0\n0\n0\n0\n");
   Main->EditGetC->ShowText("1E-6");
   QTest::mouseClick(Button("ButtonAddC"), Qt::LeftButton);
-  EXPECT_EQ(List("MemoC"), "1E-6");
+  EXPECT_EQ(List("MemoC"), "1E-6\n");
+}
+
+// An empty result is a line too, also the first of a list, and so is a line typed without break.
+TEST_F(ResultListsTest, EveryAddedFieldIsALineOfTheSavedFile) {
+  Main->EditGetC->ShowText("");  // a failed Get C
+  QTest::mouseClick(Button("ButtonAddC"), Qt::LeftButton);
+  Main->EditGetC->ShowText("1E-6");
+  QTest::mouseClick(Button("ButtonAddC"), Qt::LeftButton);
+  Chosen = Root + "c.txt";
+  QTest::mouseClick(Button("ButtonSaveAsC"), Qt::LeftButton);
+  EXPECT_EQ(Read(Chosen), "\xEF\xBB\xBF" "\r\n1E-6\r\n");
+  Main->EditRR->ShowText("");
+  QTest::mouseClick(Button("ButtonAddR"), Qt::LeftButton);
+  Chosen = Root + "r.txt";
+  QTest::mouseClick(Button("ButtonSaveAsR"), Qt::LeftButton);
+  EXPECT_EQ(Read(Chosen), "\xEF\xBB\xBF" "\r\n");
+  Main->MemoU->setPlainText("typed");
+  Main->EditUCTS->ShowText("5");
+  QTest::mouseClick(Button("ButtonAddU"), Qt::LeftButton);
+  EXPECT_EQ(List("MemoU"), "typed\n5\n");
 }
 
 TEST_F(ResultListsTest, SaveAsWritesOneLinePerResult) {
@@ -43,6 +63,17 @@ TEST_F(ResultListsTest, SaveAsWritesOneLinePerResult) {
   QTest::mouseClick(Button("ButtonSaveAsC"), Qt::LeftButton);  // cancelled
   EXPECT_FALSE(std::filesystem::exists(UserAppDir + "MemoC.txt"));
   EXPECT_TRUE(MessageHistory.empty());
+}
+
+// "%LANG%" in a chosen name is part of the name, not the value of LANG.
+TEST_F(ResultListsTest, TheChosenNameIsTheFileWritten) {
+  SetPaths({{"LANG", "C.UTF-8"}});
+  Put(Root + "home/report_C.UTF-8.txt", "unrelated");
+  Main->MemoR->setPlainText("470000");
+  Chosen = Root + "home/report_%LANG%.txt";
+  QTest::mouseClick(Button("ButtonSaveAsR"), Qt::LeftButton);
+  EXPECT_EQ(Read(Root + "home/report_%LANG%.txt"), "\xEF\xBB\xBF" "470000\r\n");
+  EXPECT_EQ(Read(Root + "home/report_C.UTF-8.txt"), "unrelated");
 }
 
 TEST_F(ResultListsTest, AFileThatCannotBeWrittenIsReportedAndTheListStays) {

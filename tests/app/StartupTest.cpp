@@ -14,6 +14,7 @@
 #include "frame/CommonSettings.h"
 #include "frame/GlobalOptions.h"
 #include "frame/GlobalOptionsDialog.h"
+#include "frame/MsgDlg.h"
 #include "frame/MultiIns.h"
 #include "frame/ProjectInfo.h"
 #include "frame/Shortcuts.h"
@@ -97,6 +98,24 @@ TEST_F(StartupTest, OnlyTheFirstRunOpensTheGlobalOptionsAndMakesTheMenuEntry) {
   }
 }
 
+TEST_F(StartupTest, AStoredWindowColourReachesTheMessagesOfTheStart) {
+  Put(MainIniFileName, "\xEF\xBB\xBF[Global Options]\r\nWindowBackgroundColor=3368601\r\n");
+  InstallMessageDialog();
+  QColor Shown;
+  SetMessageDialogRunner([&Shown](TfMsgDlg& Dialog) {
+    Dialog.show();
+    Shown = Dialog.palette().color(QPalette::Window);
+    Dialog.close();
+  });
+  SetProgramArguments({ExeFileName, "-Minimized"});
+  ASSERT_TRUE(InitApplication(false));
+  ReportWarning("Before the main window and its menu");
+  EXPECT_EQ(Shown, QColor(0x99, 0x66, 0x33));
+  FinishApplication(nullptr);
+  SetMessageDialogRunner(nullptr);
+  SetMessagePresenter(&Presenter);
+}
+
 TEST_F(StartupTest, AShortcutThatCanNotBeMadeIsNotShownAsMade) {
   SetProgramArguments({ExeFileName, "-Minimized"});
   ASSERT_TRUE(InitApplication(false));
@@ -131,10 +150,16 @@ TEST(ProgramStartTest, TheOptionsFileIsWrittenOnceAtTheEnd) {
   const TProgramRun Run;
   EXPECT_EQ(Run.Run({"Device=sim", "Log=Debug", "Exit"}), 0);
   const std::string Log = Run.LogText();
-  const std::string Writing = "\tD\tOpening for Rewrite " + Run.Folder("tmp").toStdString() + "/_Lintavo-" +
-                              std::to_string(geteuid()) + "/~Lintavo.ini\r\n";
+  // Through a copy in the private temporary folder.
+  const std::string Writing = " for " + Run.UserFile("Lintavo.ini") + "\r\n";
   const size_t Written = Log.find(Writing);
   ASSERT_NE(Written, std::string::npos) << Log;
+  const size_t Line = Log.rfind('\n', Written) + 1;
+  EXPECT_EQ(Log.find("\tD\tOpening for Rewrite " + Run.Folder("tmp").toStdString() + "/_Lintavo-" +
+                         std::to_string(geteuid()) + "/~",
+                     Line),
+            Log.find('\t', Line))
+      << Log.substr(Line, Written - Line);
   EXPECT_EQ(Log.find(Writing, Written + 1), std::string::npos) << Log;  // once
   EXPECT_LT(Log.find("Reading command line: "), Written);
   EXPECT_LT(Written, Log.rfind("\tI\tFinished"));

@@ -8,6 +8,8 @@
 #include "app/ProbeViewer.h"
 #include "controls/DImage.h"
 #include "instruments/Probe.h"
+#include "numeric/DParser.h"
+#include "numeric/RegionalScope.h"
 #include "options/DIniFile.h"
 
 namespace {
@@ -98,6 +100,60 @@ TEST_F(WindowOptionsTest, PortPageSwitchAndFieldsComeBack) {
   EXPECT_EQ(ModemStatusAddress, 0x3E8 + 6);  // the stored port is the one in use
 }
 
+// Typed under French, stored, and read under English and German: every field keeps its value.
+TEST_F(WindowOptionsTest, NumberFieldsReadTheSameUnderAnotherLocale) {
+  const char* const Fields[] = {"ComboBoxInt", "ComboBoxGA",   "ComboBoxSA",   "ComboBoxSD",  "ComboBoxCrumb",
+                                "ComboBoxF",   "ComboBoxGR",   "ComboBoxGC",   "ComboBoxRU",  "ComboBoxRC",
+                                "ComboBoxUN",  "ComboBoxUP",   "ComboBoxROut", "ComboBoxUC",  "ComboBoxUR",
+                                "ComboBoxUMax", "ComboBoxUMin", "ComboBoxURC", "ComboBoxURB", "ComboBoxCR"};
+  const std::pair<const char*, const char*> French[] = {
+      {"ComboBoxInt", "2 500"},   {"ComboBoxF", "1 000,5"}, {"ComboBoxGR", "13,5"},     {"ComboBoxGC", "1,5e-6"},
+      {"ComboBoxRU", "2,25"},     {"ComboBoxUN", "-11,5"},  {"ComboBoxUP", "11,5"},     {"ComboBoxUMax", "7,5"},
+      {"ComboBoxUMin", "-7,5"},   {"ComboBoxUC", "100,5e-9"}, {"ComboBoxCR", "1\u202F000\u202F000"},
+      {"ComboBoxCrumb", "1:2,5"}, {"ComboBoxURC", "sqrt(2)*1e3"}};
+  const auto ValueOf = [&](const char* Field) {
+    TParserMessages Messages;
+    return NumberFromText(Text(Field).toStdString(), true, &Messages, -1e30L, 0, 1e30L);
+  };
+  std::map<std::string, long double> Expected;
+  {
+    TLocaleScope Locale("fr_FR.UTF-8");
+    ASSERT_TRUE(Locale.Loaded());
+    for (const auto& [Field, Typed] : French) Find<QComboBox>(Field)->setEditText(QString::fromUtf8(Typed));
+    for (const char* Field : Fields) Expected[Field] = ValueOf(Field);
+    Main.reset();
+    ASSERT_TRUE(Ini->Save());
+  }
+  EXPECT_EQ(Ini->ReadString("Options", "UN", ""), "-11.5");
+  EXPECT_EQ(Ini->ReadString("Options", "CR", ""), "1000000");
+  for (const char* Name : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+    TLocaleScope Locale(Name);
+    ASSERT_TRUE(Locale.Loaded());
+    Start();
+    for (const char* Field : Fields)
+      EXPECT_EQ(ValueOf(Field), Expected[Field]) << Field << " under " << Name << ": " << Text(Field).toStdString();
+    Main.reset();  // stored again under this locale
+    ASSERT_TRUE(Ini->Save());
+  }
+  {
+    // A first start under German: the layout's texts, which carry the user's separators already.
+    TLocaleScope Locale("de_DE.UTF-8");
+    Main.reset();
+    Ini->DeleteSection("Options");
+    ASSERT_TRUE(Ini->Save());
+    Start();
+    EXPECT_EQ(Text("ComboBoxUN"), "-11,5");
+    EXPECT_EQ(ValueOf("ComboBoxUN"), -11.5L);
+    EXPECT_EQ(ValueOf("ComboBoxGR"), 13.5L);
+  }
+  // A file from before the stored form holds the texts as typed: they load as they stand.
+  Restart([](TDIniFile& File) {
+    File.DeleteValue("Options", "FieldNumbers");
+    File.WriteString("Options", "GR", "13,5");
+  });
+  EXPECT_EQ(Text("ComboBoxGR"), "13,5");
+}
+
 TEST_F(WindowOptionsTest, MissingAndOutOfRangeValues) {
   Restart([](TDIniFile& File) {
     File.DeleteValue("Options", "CR");
@@ -161,7 +217,7 @@ TEST_F(WindowOptionsTest, TheViewerKeepsItsZoomFileAndPlace) {
     QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
     EXPECT_EQ(ProbeZoom, Used) << Stored;
     Main->fProbe->ImagePFill();  // draws without failing
-    EXPECT_EQ(Main->fProbe->ImageP->UserArea().Right, TProbeLayout::ContentWidth(3, Used)) << Stored;
+    EXPECT_EQ(Main->fProbe->ImageP->UserArea().Right, TProbeLayout::ContentSteps(3, Used)) << Stored;
   }
   ClearProbeRecords();
 }

@@ -112,6 +112,38 @@ TEST_F(DImageTest, ScrollToClampsAndRepaintsOnlyOnChange) {
   EXPECT_TRUE(Image.NeedFill());
 }
 
+// A smaller content brings the offsets within it at once.
+TEST_F(DImageTest, ASmallerUserAreaBringsTheOffsetsWithin) {
+  Content(5000, 1000);
+  Image.ScrollTo(4000, 500);
+  Content(600, 300);
+  EXPECT_EQ(Image.GetOffset(), QPoint(600 - Image.NowMaxWidth, 300 - Image.NowMaxHeight));
+}
+
+// A content wider than the offsets hold (1.2e9 pixels) scrolls by steps of 100 pixels: its end is
+// reached, the bar's slider follows, and keys, pages and hand scrolling move by whole steps.
+TEST_F(DImageTest, ContentInStepsOfSeveralPixelsScrollsToItsEnd) {
+  Image.SetScrollStepX(100);
+  Content(12000001, 100);
+  EXPECT_EQ(Image.HType, 1);
+  Image.ScrollTo(std::numeric_limits<int>::max(), 0);
+  EXPECT_GE(int64_t(Image.OfsX()) * 100 + Image.NowMaxWidth, int64_t(12000001) * 100);
+  EXPECT_EQ(Image.SliderHX2, Image.ScrollBarHWidth - v - 1) << "the slider at the bar's end";
+  const int End = Image.OfsX();
+  QTest::keyClick(&Image, Qt::Key_Left);
+  EXPECT_EQ(Image.OfsX(), End - 1);
+  Image.PageScrollH(-1);
+  EXPECT_EQ(Image.OfsX(), End - 1 - Image.NowMaxWidth / 100);
+  Image.HandScroll = true;
+  const int Before = Image.OfsX();
+  Press({150, 50});
+  Move({100, 50});
+  Move({-99, 50});  // 249 pixels: two steps and a half
+  Release({-99, 50});
+  EXPECT_EQ(Image.OfsX(), Before + 2);
+  Image.SetScrollStepX(1);
+}
+
 TEST_F(DImageTest, OffsetOnRectScrollsJustEnough) {
   Content(1000, 1000);
   Image.ScrollTo(0, 20);

@@ -11,6 +11,7 @@
 #include "FileFixture.h"
 #include "frame/File.h"
 #include "frame/GlobalOptions.h"
+#include "frame/MessageSounds.h"
 #include "frame/MenuPictureNames.h"
 #include "frame/ProjectInfo.h"
 #include "frame/RunStatistics.h"
@@ -98,6 +99,19 @@ TEST_F(CommonSettingsTest, LastUpdateIsReadAndWrittenAsADateTime) {
   EXPECT_NEAR(LastUpdate, 46000.5, 1e-6);
 }
 
+TEST_F(CommonSettingsTest, TheMessageSoundsSwitchIsStored) {
+  TDIniFile& File = Given("");
+  RWCommonSettings(File, false);
+  EXPECT_TRUE(MessageSoundsOn);  // on until switched off
+  MessageSoundsOn = false;
+  RWCommonSettings(File, true);
+  EXPECT_EQ(File.ReadNum("Sounds", "MessageSounds", int32_t(7)), 0);
+  MessageSoundsOn = true;
+  RWCommonSettings(File, false);
+  EXPECT_FALSE(MessageSoundsOn);
+  MessageSoundsOn = true;
+}
+
 TEST_F(CommonSettingsTest, StatisticsCountStartsAndAddTheRunningTimeOnce) {
   TVirtualClock Clock;
   Clock.NowNs = int64_t(0xFFFFF000u) * 1000000;  // the 32-bit tick wraps during this run
@@ -124,6 +138,22 @@ TEST_F(CommonSettingsTest, StatisticsCountStartsAndAddTheRunningTimeOnce) {
   ASSERT_EQ(Items.size(), 7u);
   const char* Keys[] = {"Version=", "RunCount=", "RunTime=", "ReadCount=", "ReadBytes=", "WriteCount=", "WriteBytes="};
   for (size_t i = 0; i < Items.size(); ++i) EXPECT_EQ(Items[i].rfind(Keys[i], 0), 0u) << Items[i];
+}
+
+// The file changed by another program is reloaded: it holds the figures this run saved itself.
+TEST_F(CommonSettingsTest, AReloadCountsNeitherTheStartNorTheRunningTimeAgain) {
+  TVirtualClock Clock;
+  StartTick = TickCount();
+  TDIniFile& File = Given("[Statistics]\r\nRunCount=4\r\nRunTime=1000\r\n");
+  File.RegisterRW({&File, [&](bool Save) { RWCommonSettings(File, Save); }});
+  Clock.Advance(int64_t(60100) * 1000000);
+  File.RWAll(true);  // the periodic save
+  File.RWAll(false);  // the reload
+  Clock.Advance(int64_t(1000) * 1000000);
+  File.RWAll(true);
+  EXPECT_EQ(File.ReadNum("Statistics", "RunCount", int64_t(0)), 5);
+  EXPECT_NEAR(double(File.ReadNum("Statistics", "RunTime", int64_t(0))), 1000 + 61100, 2);
+  File.RWList.clear();
 }
 
 TEST(MenuPictureNamesTest, TrailingNumberGoesThenTheNameShortensAtEachCapital) {

@@ -59,8 +59,8 @@ public:
     std::filesystem::remove_all(Root);
   }
   void SetPaths(TEnvironmentTable Extra = {}) {
-    TEnvironmentTable Environment = {{"HOME", Root + "home"}, {"TMPDIR", Root + "tmp"}};
-    Environment.insert(Environment.end(), Extra.begin(), Extra.end());
+    TEnvironmentTable Environment = Extra;  // first, so that they stand for the defaults below
+    Environment.insert(Environment.end(), {{"HOME", Root + "home"}, {"TMPDIR", Root + "tmp"}});
     ComputePaths(Root + "bin/lintavo", Root, Environment);
   }
   static std::string Read(const std::string& Name) {

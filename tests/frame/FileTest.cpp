@@ -1,9 +1,14 @@
 #include "frame/File.h"
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "FileFixture.h"
 
@@ -150,22 +155,42 @@ TEST_F(FileTest, ProtectedWritingReplacesOnlyAtClose) {
   {
     TFile File;
     ASSERT_TRUE(File.Open(Target, fmRewrite));
-    EXPECT_EQ(File.TempFileName(), AppTempDir + "~data.txt");
+    EXPECT_EQ(ExtractFilePath(File.TempFileName()), AppTempDir);
     File.Writeln("new");
     File.FlushFileBuffers();
     EXPECT_EQ(Read(Target), "old");
+    EXPECT_EQ(Read(File.TempFileName()), "\xEF\xBB\xBFnew\r\n");
     EXPECT_TRUE(File.Close());
   }
   EXPECT_EQ(Read(Target), "\xEF\xBB\xBFnew\r\n");
-  EXPECT_FALSE(std::filesystem::exists(AppTempDir + "~data.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(AppTempDir));
   {
-    TFile File;  // destroyed while open: the write is abandoned
+    TFile File;  // destroyed while open: the write is abandoned, and so is its copy
     ASSERT_TRUE(File.Open(Target, fmRewrite));
     File.Writeln("lost");
   }
   EXPECT_EQ(Read(Target), "\xEF\xBB\xBFnew\r\n");
-  EXPECT_EQ(Read(AppTempDir + "~data.txt"), "\xEF\xBB\xBFlost\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(AppTempDir));
   EXPECT_EQ(Messages().back(), "Forcing close of file '" + Target + "'.");
+}
+
+// The file layer takes full names as they are: a name that reads like a variable is no variable.
+TEST_F(FileTest, FullNamesAreNeverExpanded) {
+  SetPaths({{"LANG", "C.UTF-8"}});
+  Put(Root + "report_C.UTF-8.txt", "unrelated");
+  for (const bool Protected : {true, false}) {
+    TFile File;
+    File.Protection = Protected;
+    ASSERT_TRUE(File.Open(Root + "report_%LANG%.txt", fmRewrite, FileFlagNoByteOrderMark));
+    File.WriteNoConversion(Protected ? "report" : "again");
+    EXPECT_TRUE(File.Close());
+  }
+  EXPECT_EQ(Read(Root + "report_%LANG%.txt"), "again");
+  EXPECT_EQ(Read(Root + "report_C.UTF-8.txt"), "unrelated");
+  EXPECT_TRUE(SameFileContents(Root + "report_%LANG%.txt", "again"));
+  EXPECT_TRUE(CopyFileEx(Root + "report_%LANG%.txt", Root + "copy_%LANG%", false));
+  EXPECT_TRUE(DeleteFileEx(Root + "copy_%LANG%"));
+  EXPECT_EQ(Read(Root + "report_C.UTF-8.txt"), "unrelated");
 }
 
 TEST_F(FileTest, ReadAndWriteStartsFromACopyOfTheTarget) {
@@ -208,6 +233,12 @@ TEST_F(FileTest, ACrashDuringTheReplaceLeavesOldOrNewWhole) {
       waitpid(Child, &Status, 0);
       const std::string Now = Read(Target);
       EXPECT_TRUE(Now == Old || Now == New) << "step " << CrashStep << ", " << Now.size() << " bytes";
+      SetPaths();  // the next start removes what the crash left
+      for (const std::string& Dir : {AppTempDir, Root})
+        for (const auto& Entry : std::filesystem::directory_iterator(Dir)) {
+          const std::string Name = Entry.path().filename();
+          EXPECT_TRUE(Name[0] != '~' && Name[0] != '.') << Name << " left after step " << CrashStep;
+        }
       SawOld = SawOld || Now == Old;
       SawNew = SawNew || Now == New;
     }
@@ -317,3 +348,255 @@ TEST_F(FileTest, LocksExcludeOtherOpenings) {
   EXPECT_TRUE(Second.Lock(2, 2));
 }
 }  // namespace
+
+// ---- Failing writes, with real failures that work as root too
+
+namespace {
+// Runs Body in a child process and gives its exit code; a child that died gives -1.
+int InChild(const std::function<int()>& Body) {
+  const pid_t Child = fork();
+  if (Child == 0) {
+    try {
+      _exit(Body());
+    } catch (const std::exception& Error) {  // never back into the test program's own run
+      fprintf(stderr, "child: %s\n", Error.what());
+      _exit(98);
+    }
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+// The questions with "&Retry" and "&Ignore" asked so far.
+size_t Questions() {
+  return size_t(std::count_if(MessageHistory.begin(), MessageHistory.end(),
+                              [](const TIgnore& Record) { return Record.Buttons.size() > 1; }));
+}
+
+// The copies left in a folder: names that begin with "~", or hidden ones of the program.
+std::vector<std::string> Copies(const std::string& Dir) {
+  std::vector<std::string> Found;
+  for (const auto& Entry : std::filesystem::directory_iterator(Dir)) {
+    const std::string Name = Entry.path().filename();
+    if (Name[0] == '~' || Name[0] == '.') Found.push_back(Name);
+  }
+  return Found;
+}
+
+// What a save of Lines lines gives, written line by line as the text exports are.
+bool SaveLines(const std::string& Target, int Lines) {
+  TFile File;
+  if (!File.Open(Target, fmRewrite)) return false;
+  const std::string Line(98, 'x');
+  for (int i = 0; i < Lines; ++i) File.Writeln(Line);
+  File.Truncate();
+  return File.Close();
+}
+
+// The child's verdict: 0 when every check held; else what failed goes to stderr.
+int Verdict(std::initializer_list<std::pair<bool, const char*>> Checks) {
+  int Failed = 0;
+  for (const auto& [Held, What] : Checks)
+    if (!Held) {
+      fprintf(stderr, "failed: %s\n", What);
+      ++Failed;
+    }
+  if (Failed)
+    for (const TIgnore& Record : MessageHistory)
+      fprintf(stderr, "  message: %s\n", ReplaceParams(Record.Text, Record.Param).c_str());
+  return Failed;
+}
+}  // namespace
+
+// Writes beyond the size limit fail as on a full disk: one question for the whole export, one
+// word at the end that the file was not written, and the incomplete copy is gone.
+TEST_F(FileTest, AFullDiskAsksOnceAndLeavesNoCopy) {
+  const std::string Target = Root + "export.txt";
+  Put(Target, "precious");
+  EXPECT_EQ(InChild([&] {
+              signal(SIGXFSZ, SIG_IGN);
+              const rlimit Limit{100000, 100000};
+              setrlimit(RLIMIT_FSIZE, &Limit);
+              const bool Saved = SaveLines(Target, 20000);  // 2 MB: 16 buffers
+              return Verdict({{!Saved, "the save failed"},
+                              {Questions() == 1, "one question"},
+                              {Messages().back() == "The file '" + Target + "' was not written, since writing it failed; it keeps its earlier content.",
+                               "the last word"},
+                              {Copies(AppTempDir).empty(), "no copy left"}});
+            }),
+            0);
+  EXPECT_EQ(Read(Target), "precious");
+}
+
+// A real full file system: a small tmpfs holds the temporary folder. A failed save gives its
+// space back, so that the next save (the options file at the end) succeeds.
+TEST_F(FileTest, AFullFileSystemIsFreedAfterAFailedSave) {
+  const std::string Small = Root + "small";
+  std::filesystem::create_directory(Small);
+  const int Result = InChild([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", Small.c_str(), "tmpfs", 0, "size=256k") != 0)
+      return 77;  // no mount allowed here: the mount goes with the child
+    SetPaths({{"TMPDIR", Small}});
+    const bool Saved = SaveLines(Root + "big.txt", 10000);  // 1 MB
+    const size_t Asked = Questions();
+    const bool Later = WriteStringToFile(Root + "Lintavo.ini", u"[Options]\r\n", false, fcUTF8);
+    return Verdict({{!Saved, "the big save failed"},
+                    {Asked == 1, "one question"},
+                    {Copies(AppTempDir).empty(), "no copy left"},
+                    {Later, "the next save succeeded"}});
+  });
+  if (Result == 77) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs CAP_SYS_ADMIN)";
+  EXPECT_EQ(Result, 0);
+  EXPECT_FALSE(std::filesystem::exists(Root + "big.txt"));
+  EXPECT_EQ(Read(Root + "Lintavo.ini"), "\xEF\xBB\xBF[Options]\r\n");
+}
+
+// An unprivileged child (root drops to nobody) saves into a folder it cannot write: one
+// question, the old file stays, and no copy is kept.
+TEST_F(FileTest, AFolderThatCannotBeWrittenAsksOnceAndKeepsNoCopy) {
+  const std::string Locked = Root + "locked/", Target = Locked + "kept.txt";
+  std::filesystem::create_directory(Locked);
+  Put(Target, "old");
+  const std::string Temp = Root + "open/";
+  std::filesystem::create_directory(Temp);
+  chmod(Temp.c_str(), 0777);
+  chmod(Root.c_str(), 0755);
+  EXPECT_EQ(InChild([&] {
+              if (geteuid() == 0 ? setgid(65534) != 0 || setuid(65534) != 0 : chmod(Locked.c_str(), 0555) != 0) return 99;
+              SetPaths({{"TMPDIR", Temp}});
+              const bool Saved = SaveLines(Target, 3);
+              return Verdict({{!Saved, "the save failed"},
+                              {Questions() == 1, "one question"},
+                              {Copies(AppTempDir).empty(), "no copy left"}});
+            }),
+            0);
+  chmod(Locked.c_str(), 0755);
+  EXPECT_EQ(Read(Target), "old");
+  EXPECT_EQ(Copies(Locked), std::vector<std::string>{});
+}
+
+// Two processes save the same file at the same moment, as two program files on one options
+// file do at their end: each has copies of its own, and no save disturbs the other.
+TEST_F(FileTest, TwoProcessesSavingAtOnceHaveCopiesOfTheirOwn) {
+  const std::string Target = Root + "shared.ini";
+  const auto Saver = [&](char Fill) {
+    return [&, Fill] {
+      for (int i = 0; i < 300; ++i) {
+        TFile File;
+        if (!File.Open(Target, fmRewrite, FileFlagNoByteOrderMark)) return 1;
+        File.WriteNoConversion(std::string(20000, Fill));
+        if (!File.Close()) return 2;
+      }
+      return Questions() == 0 ? 0 : 3;
+    };
+  };
+  const pid_t First = fork();
+  if (First == 0) _exit(Saver('a')());
+  const int Second = InChild(Saver('b'));
+  int Status = 0;
+  waitpid(First, &Status, 0);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+  EXPECT_EQ(Second, 0);
+  const std::string Now = Read(Target);
+  EXPECT_TRUE(Now == std::string(20000, 'a') || Now == std::string(20000, 'b'));
+  EXPECT_EQ(Copies(AppTempDir), std::vector<std::string>{});
+}
+
+// Any valid name can be saved: the copies' names stay short.
+TEST_F(FileTest, TheLongestNamesCanBeSaved) {
+  const std::string Target = Root + std::string(251, 'n') + ".dat";  // 255 bytes, the most a name may have
+  for (const bool ByCopy : {false, true}) {
+    CommitAlwaysCopies = ByCopy;
+    TFile File;
+    ASSERT_TRUE(File.Open(Target, fmRewrite, FileFlagNoByteOrderMark));
+    File.WriteNoConversion(ByCopy ? "copied" : "renamed");
+    EXPECT_TRUE(File.Close());
+    CommitAlwaysCopies = false;
+    EXPECT_EQ(Read(Target), ByCopy ? "copied" : "renamed");
+    EXPECT_EQ(Copies(AppTempDir), std::vector<std::string>{});
+    EXPECT_EQ(Copies(Root), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(MessageHistory.empty());
+}
+
+// A replaced file keeps its owner and group; a new one in a set-group-id folder gets the
+// folder's group, as a file created there does.
+TEST_F(FileTest, ASaveKeepsTheGroupOfTheFileAndOfASharedFolder) {
+  gid_t Other = 65534;
+  if (geteuid() != 0) {
+    gid_t Groups[64];
+    const int Count = getgroups(64, Groups);
+    Other = 0;
+    for (int i = 0; i < Count; ++i)
+      if (Groups[i] != getegid()) Other = Groups[i];
+    if (Other == 0) GTEST_SKIP() << "this user has no second group to give a file";
+  }
+  const std::string Shared = Root + "shared/";
+  std::filesystem::create_directory(Shared);
+  ASSERT_EQ(chown(Shared.c_str(), uid_t(-1), Other), 0);
+  ASSERT_EQ(chmod(Shared.c_str(), 02775), 0);
+  Put(Root + "kept.txt", "old");
+  ASSERT_EQ(chown((Root + "kept.txt").c_str(), uid_t(-1), Other), 0);
+  for (const bool ByCopy : {false, true}) {
+    CommitAlwaysCopies = ByCopy;
+    for (const std::string& Target : {Shared + "new" + std::to_string(ByCopy) + ".txt", Root + "kept.txt"}) {
+      TFile File;
+      ASSERT_TRUE(File.Open(Target, fmRewrite));
+      File.Writeln("new");
+      EXPECT_TRUE(File.Close());
+      struct stat Info;
+      ASSERT_EQ(stat(Target.c_str(), &Info), 0);
+      EXPECT_EQ(Info.st_gid, Other) << Target << (ByCopy ? " by copy" : " by rename");
+    }
+    CommitAlwaysCopies = false;
+  }
+}
+
+// The debug trace says what happened to which file, in the order it happened.
+TEST_F(FileTest, TheTraceTellsWhatHappenedToWhichFile) {
+  const std::string Target = Root + "traced.txt";
+  Put(Target, "old");
+  TFile File;
+  ASSERT_TRUE(File.Open(Target, fmRewrite));
+  File.Writeln("new");
+  const std::string Copy = File.TempFileName();
+  EXPECT_TRUE(File.Close());
+  std::vector<std::string> Lines;
+  for (const auto& [Line, Level] : Log.Lines) Lines.push_back(Line);
+  EXPECT_EQ(Lines, (std::vector<std::string>{"Opening for Rewrite " + Copy + " for " + Target,
+                                             "Writing 3 bytes to " + Copy, "Writing 5 bytes to " + Copy,
+                                             "Closing " + Copy, "Replaced " + Target + " by " + Copy}));
+}
+
+// A start removes only what no running process needs: the copy of a save in progress in another
+// process stays, an older run's goes.
+TEST_F(FileTest, AStartLeavesTheCopiesOfRunningSavesAlone) {
+  int Ready[2], Go[2];
+  ASSERT_EQ(pipe(Ready), 0);
+  ASSERT_EQ(pipe(Go), 0);
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    TFile File;
+    File.Open(Root + "slow.txt", fmRewrite, FileFlagNoByteOrderMark);
+    File.WriteNoConversion("slow");
+    File.FlushFileBuffers();
+    char Signal = 'r';
+    if (write(Ready[1], &Signal, 1) != 1 || read(Go[0], &Signal, 1) != 1) _exit(2);
+    _exit(File.Close() ? 0 : 1);
+  }
+  char Signal = 0;
+  ASSERT_EQ(read(Ready[0], &Signal, 1), 1);
+  Put(AppTempDir + "~Lintavo.ini", "left by an older run");
+  SetPaths();
+  EXPECT_EQ(Copies(AppTempDir).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(AppTempDir + "~Lintavo.ini"));
+  ASSERT_EQ(write(Go[1], &Signal, 1), 1);
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  EXPECT_EQ(Read(Root + "slow.txt"), "slow");
+  for (int Handle : {Ready[0], Ready[1], Go[0], Go[1]}) close(Handle);
+}

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
+#include "frame/File.h"
 #include "frame/ProjectInfo.h"
 #include "FileFixture.h"
 #include "numeric/OutputFormat.h"
@@ -55,6 +58,40 @@ TEST_F(PathsTest, TheTemporaryFolderIsPrivate) {
   EXPECT_NE(Messages().back().find("is not private"), std::string::npos);
 }
 
+// A TMPDIR that does not exist gives way to /tmp/, with the same checks and without a question.
+TEST_F(PathsTest, AMissingTemporaryFolderGivesWayToTmp) {
+  ComputePaths(Root + "bin/lintavo", Root, {{"HOME", Root + "home"}, {"TMPDIR", Root + "gone"}});
+  EXPECT_EQ(TempDir, "/tmp/");
+  EXPECT_EQ(AppTempDir.find("/tmp/_Lintavo-" + std::to_string(geteuid())), 0u);
+  struct stat Info;
+  ASSERT_EQ(lstat(AppTempDir.c_str(), &Info), 0);
+  EXPECT_TRUE(S_ISDIR(Info.st_mode));
+  EXPECT_EQ(Info.st_uid, geteuid());
+  EXPECT_EQ(Info.st_mode & 077, 0u);
+  EXPECT_FALSE(std::filesystem::exists(Root + "gone"));
+  EXPECT_TRUE(WriteStringToFile(Root + "saved.txt", u"saved", false, fcUTF8));  // through a copy there
+  EXPECT_EQ(Read(Root + "saved.txt"), "\xEF\xBB\xBFsaved");
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// Qt and the programs started from here read TMPDIR themselves: after the fallback they use
+// /tmp/ too (Qt would otherwise make its runtime folder in the file system's root).
+TEST_F(PathsTest, TheProgramsEnvironmentFollowsTheTemporaryFolder) {
+  const pid_t Child = fork();
+  if (Child == 0) {
+    setenv("HOME", (Root + "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (Root + "home/.config").c_str(), 1);
+    setenv("TMPDIR", (Root + "gone").c_str(), 1);
+    ExeFileName.clear();  // the paths are computed anew, from this process's environment
+    InitPaths();
+    _exit(TempDir == "/tmp/" && std::string(getenv("TMPDIR")) == "/tmp" ? 0 : 1);
+  }
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  EXPECT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
+}
+
 TEST_F(PathsTest, StoredNamesExpandAndShortenBack) {
   SetPaths({{"XDG_CONFIG_HOME", Root + "home/.config/"}, {"EMPTY", ""}, {"TMPDIR", Root + "tmp"}});
   EXPECT_EQ(ExpandDir(""), ExeDir);
@@ -72,6 +109,18 @@ TEST_F(PathsTest, StoredNamesExpandAndShortenBack) {
   std::string Upper = ExeDir;
   Upper[1] = char(std::toupper(Upper[1]));
   EXPECT_EQ(ShortDir(Upper + "x"), Upper + "x");  // names compare exactly
+}
+
+// A name chosen in a dialog is taken as it is written: a "%" in it is stored so that the stored
+// name never expands into another file's name.
+TEST_F(PathsTest, PercentSignsOfChosenNamesStayLiteral) {
+  SetPaths({{"LANG", "C.UTF-8"}, {"LOGNAME", "root"}});
+  for (const std::string& Full : {Root + "home/report_%LANG%.txt", ExeDir + "run_%LOGNAME%.dat",
+                                  std::string("/srv/100%.txt"), std::string("/srv/%%/%.txt")})
+    EXPECT_EQ(ExpandDir(ShortDir(Full)), Full) << ShortDir(Full);
+  EXPECT_EQ(ShortDir(Root + "home/report_%LANG%.txt"), "%HOME%/report_%%LANG%%.txt");
+  EXPECT_EQ(ExpandEnvironmentNames("%%LANG%%"), "%LANG%");
+  EXPECT_EQ(ExpandEnvironmentNames("%LANG%%LANG%"), "C.UTF-8C.UTF-8");
 }
 
 TEST_F(PathsTest, EnvironmentNamesExpand) {

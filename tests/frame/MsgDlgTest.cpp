@@ -117,6 +117,42 @@ TEST_F(MsgDlgTest, MouseActivityRestartsAndABackgroundClickStopsTheCountdown) {
   ReportWarning("Look");
 }
 
+TEST_F(MsgDlgTest, OnlyAClickOnTheBackgroundSwitchesTheClosingOff) {
+  OnShow([](TfMsgDlg& Dialog) {
+    for (QWidget* Control : std::initializer_list<QWidget*>{Dialog.LabelCreated, Dialog.PanelCreated, Dialog.LabelMessage,
+                                                             Dialog.Image, Dialog.LabelX, Dialog.Bevel1}) {
+      QTest::mouseClick(Control, Qt::LeftButton, {}, QPoint(2, 2));
+      EXPECT_EQ(MessageHistory[Dialog.ActItem()].TimeLeft, MessageTimeLeft) << Control->objectName().toStdString();
+    }
+    EXPECT_TRUE(Dialog.Timer1->isActive());
+    QTest::mouseClick(&Dialog, Qt::LeftButton, {}, QPoint(Dialog.width() - 2, 4));
+    EXPECT_EQ(MessageHistory[Dialog.ActItem()].TimeLeft, 0);
+    Dialog.close();
+  });
+  ReportWarning("Look");
+}
+
+TEST_F(MsgDlgTest, AHundredKilobyteMessageFitsTheWorkAreaAndScrolls) {
+  const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const std::string& Parameter : {std::string(100000, 'x'), [] {
+         std::string Words;
+         while (Words.size() < 100000) Words += "word\nand more words ";
+         return Words;
+       }()}) {
+    OnShow([&](TfMsgDlg& Dialog) {
+      const QMargins Frame = Dialog.AssumedFrame();
+      EXPECT_LE(Dialog.height() + Frame.top() + Frame.bottom(), Work.height());
+      EXPECT_LE(Dialog.width() + Frame.left() + Frame.right(), Work.width());
+      EXPECT_EQ(Dialog.MemoMsg->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+      const QRect Ok = Dialog.AnswerButtons()[0]->geometry();
+      EXPECT_TRUE(Dialog.rect().contains(Ok)) << Ok.top() << " in " << Dialog.height();
+      EXPECT_GT(Ok.top(), Dialog.MemoMsg->geometry().bottom());
+      QTest::mouseClick(Dialog.AnswerButtons()[0], Qt::LeftButton);
+    });
+    ReportWarning("Illegal %1 command line parameter.", {Parameter});
+  }
+}
+
 TEST_F(MsgDlgTest, PagingStaysInsideTheHistoryAndTheIndexFieldIsChecked) {
   AddRecords(3);
   OnShow([this](TfMsgDlg& Dialog) {

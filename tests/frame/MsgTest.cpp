@@ -7,6 +7,7 @@
 
 #include "frame/ErrorCode.h"
 #include "HookScope.h"
+#include "frame/MessageSounds.h"
 #include "RecordingLog.h"
 #include "frame/MessageScope.h"
 
@@ -145,5 +146,40 @@ TEST_F(MsgTest, ButtonsAreOfferedInIndexOrder) {
   };
   EXPECT_EQ(Confirm("Delete?", ButtonSet({dbCancel, dbNo, dbYes})), dbNo);
   EXPECT_EQ(Offered, (TStrings{"&Yes", "&No", "Cancel"}));
+}
+}  // namespace
+
+namespace {
+TEST_F(MsgTest, EachLevelPlaysItsDesktopEventAsItsDialogOpens) {
+  std::vector<std::string> Played;
+  const THookScope<TSoundPlayer> Player(SetSoundPlayer, [&Played](const std::string& Event) { Played.push_back(Event); });
+  AnswerWith("OK");
+  for (const TMessageLevel Level : {mlConfirmation, mlDebug, mlInformation, mlWarning, mlError, mlFatalError, mlNone})
+    MessageDialog("Level", Level, ButtonSet({dbOK}));
+  EXPECT_EQ(Played, (std::vector<std::string>{"dialog-question", "dialog-information", "dialog-information",
+                                              "dialog-warning", "dialog-error", "dialog-error"}));
+  EXPECT_EQ(Log.Lines.back().first, "Play sound event dialog-error.");  // traced at the debug level
+  // Switched off: silent. A message that opens no dialog plays nothing either.
+  Played.clear();
+  MessageSoundsOn = false;
+  ReportWarning("Quiet");
+  MessageSoundsOn = true;
+  IgnoreAllState = iaAll;
+  ReportWarning("Never shown");
+  EXPECT_TRUE(Played.empty());
+}
+
+TEST_F(MsgTest, MessagesMadeBeforeADialogCouldShowThemAreShownLater) {
+  {
+    const THookScope<TMessagePresenter*> NoDialogYet(SetMessagePresenter, nullptr);
+    ReportWarning("Early");
+    ReportWarning("Early too");
+  }
+  std::vector<std::string> Shown;
+  Presenter.Answer = [&Shown](size_t Item) { Shown.push_back(MessageHistory[Item].Text); };
+  ShowUnshownMessages();
+  EXPECT_EQ(Shown, std::vector<std::string>{"Early"});  // from the first on; the dialog pages to the rest
+  ShowUnshownMessages();
+  EXPECT_EQ(Shown.size(), 1u);  // once
 }
 }  // namespace

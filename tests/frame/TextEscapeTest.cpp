@@ -62,6 +62,10 @@ TEST(TextEscape, EscapesOfTheTable) {
   EXPECT_EQ(EscapeText(Utf8(u"\t\\\u00E9\u20AC"), false), "\\t\\\\\\351\\u20AC");
   EXPECT_EQ(EscapeText(Utf8(u"line 1\r\nC:\\tmp \u00E9"), true), Utf8(u"line 1\\r\\nC:\\\\tmp \u00E9"));
   EXPECT_EQ(EscapeText(Utf8(u"\U0001F600"), false), "\\uD83D\\uDE00");
+  // Characters above ASCII that break a line (NEL, the separators) or begin a terminal's control
+  // sequence (CSI) are escaped even where non-ASCII characters are kept.
+  EXPECT_EQ(EscapeText(u"a\u0085b\u009B\u2028\u2029\u00A0\u0080", true), u"a\\205b\\233\\u2028\\u2029\u00A0\\200");
+  EXPECT_EQ(EscapeText(Utf8(u"a\u0085b\u009B\u2028\u2029\u00A0"), true), Utf8(u"a\\205b\\233\\u2028\\u2029\u00A0"));
 }
 
 TEST(TextEscape, UnescapesEveryForm) {
@@ -109,6 +113,7 @@ TEST(TextEscape, Utf8TextComesBackWhole) {
     const std::string Kept = EscapeText(Text, true);
     ASSERT_EQ(UnescapeText(Kept), Text) << Kept;
     ASSERT_EQ(Kept.find_first_of("\r\n"), std::string::npos);
+    for (const char* Break : {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) ASSERT_EQ(Kept.find(Break), std::string::npos);
   }
 }
 
@@ -117,4 +122,9 @@ TEST(TextEscape, BytesThatAreNoUtf8AreKeptWhenNonAsciiIs) {
   EXPECT_EQ(EscapeText(Name, true), "caf\xE9\\\\\xFF\xC3\\n.txt");
   EXPECT_EQ(UnescapeText(EscapeText(Name, true)), Name);
   EXPECT_EQ(EscapeText(Name, false), "caf\\uFFFD\\\\\\uFFFD\\uFFFD\\n.txt");
+}
+
+TEST(TextEscape, InvalidUtf8BecomesHexEscapes) {
+  EXPECT_EQ(EscapeInvalidUtf8("caf\xE9 \xC3\xA9 \xED\xA0\x80 \xC0\xAF \xF0\x9F\x98\x80 \xE2\x82"),
+            "caf\\xE9 \xC3\xA9 \\xED\\xA0\\x80 \\xC0\\xAF \xF0\x9F\x98\x80 \\xE2\\x82");
 }

@@ -9,7 +9,17 @@
 #include <QTest>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <mutex>
 
 #include "FileFixture.h"
@@ -265,5 +275,61 @@ TEST_F(WebUpdateTest, TheProgramsEndWaitsForTheMenuCheckAndShowsNothingMore) {
   ASSERT_TRUE(!Worker || Worker->isFinished());
   EXPECT_TRUE(MessageHistory.empty());
   EndUpdateCheck();  // none running: returns at once
+}
+}  // namespace
+
+namespace {
+// A server on 127.0.0.1, on a thread of its own, that answers every request with a status line
+// and then header lines without end, as fast as it can, until the client goes or 30 s pass.
+class THeaderFlood {
+public:
+  THeaderFlood() {
+    Listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in Address{};
+    Address.sin_family = AF_INET;
+    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t Size = sizeof Address;
+    EXPECT_EQ(bind(Listener, reinterpret_cast<sockaddr*>(&Address), Size), 0);
+    EXPECT_EQ(listen(Listener, 4), 0);
+    getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Size);
+    Port = ntohs(Address.sin_port);
+    Flooder = std::thread([this] { Flood(); });
+  }
+  ~THeaderFlood() {
+    Stop = true;
+    shutdown(Listener, SHUT_RDWR);
+    Flooder.join();
+    close(Listener);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(Port) + "/Software/Lintavo/version.txt"; }
+
+private:
+  void Flood() {
+    const int Client = accept(Listener, nullptr, nullptr);
+    if (Client < 0) return;
+    char Request[4096];
+    (void)!recv(Client, Request, sizeof Request, 0);
+    const std::string Status = "HTTP/1.1 200 OK\r\n";
+    (void)!send(Client, Status.data(), Status.size(), MSG_NOSIGNAL);
+    const std::string Line = "X-Flood: " + std::string(200, 'f') + "\r\n";
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Stop && std::chrono::steady_clock::now() < End)
+      if (send(Client, Line.data(), Line.size(), MSG_NOSIGNAL) < 0) break;
+    close(Client);
+  }
+  int Listener = -1;
+  int Port = 0;
+  std::atomic<bool> Stop{false};
+  std::thread Flooder;
+};
+
+TEST_F(WebUpdateTest, TheTimeLimitHoldsForAServerThatFloodsHeaders) {
+  SetDownloadTimeLimit(2000);
+  const THeaderFlood Flood;
+  QElapsedTimer Took;
+  Took.start();
+  EXPECT_THROW(DownloadFile(Flood.Url(), AppTempDir + "version.txt"), EDownloadError);
+  // The limit with room for a loaded machine, far below what the flood would take.
+  EXPECT_LT(Took.elapsed(), 4000);
 }
 }  // namespace

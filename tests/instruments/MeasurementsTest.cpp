@@ -252,15 +252,25 @@ TEST_F(In8Test, DcdHeldHighOrOpenReads255Or0) {
   ASSERT_EQ(Run.Records.size(), 1u);
   EXPECT_EQ(Run.Records[0].Value, 0);
 }
+// The rate counts the clock steps completed: the step a stop cuts short counts neither its
+// toggle nor its time.
 TEST_F(In8Test, SlowClockStopsInsideTheFrameWithoutAByte) {
   SetInterruptRate(25);
-  const int64_t Start = Clock.NowNs;
-  TEscapeAtWindow Window(Clock, Start + 2500000000, In8Running);
-  const TIn8Run Run = RunIn8(1000000000, Window);  // 1 Hz: a frame of 16 s
-  EXPECT_FALSE(In8Running);
-  EXPECT_TRUE(Run.Records.empty());
-  EXPECT_EQ(Run.Count, 3);  // toggles at 0, 1 and 2 s
-  EXPECT_GE(Run.Ticks, 2520000000);
-  EXPECT_LT(Run.Ticks, 2521000000);
+  const struct {
+    int64_t StopAt;
+    int64_t Count;
+  } Cases[] = {{2500000000, 2},  // toggles at 0, 1 and 2 s; the steps from 0 and 1 s completed
+               {500000000, 0}};  // inside the first step: nothing measured
+  for (const auto& Case : Cases) {
+    const int64_t Start = Clock.NowNs;
+    TEscapeAtWindow Window(Clock, Start + Case.StopAt, In8Running);
+    const TIn8Run Run = RunIn8(1000000000, Window);  // 1 Hz: a frame of 16 s
+    EXPECT_FALSE(In8Running);
+    EXPECT_LT(Clock.NowNs - Start, Case.StopAt + 41000000);
+    EXPECT_TRUE(Run.Records.empty());
+    EXPECT_EQ(Run.Count, Case.Count) << Case.StopAt;
+    EXPECT_GE(Run.Ticks, Case.Count * 1000000000) << Case.StopAt;
+    EXPECT_LT(Run.Ticks, Case.Count * 1000000000 + 1000000) << Case.StopAt;
+  }
 }
 }  // namespace

@@ -1,5 +1,9 @@
 #include "instruments/ProbeFile.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -110,6 +114,14 @@ TEST_F(ProbeFileTest, TheHeaderGivesTheStartOfTheCapture) {
   ProbeStartTime = EncodeDate(2011, 1, 17) + (9 * 3600 + 5 * 60 + 3) / 86400.0;
   ASSERT_TRUE(SaveProbeFile(Root + "dated.dat"));
   EXPECT_EQ(Read(Root + "dated.dat"), Head(0, "2011-01-17", "09:05:03"));
+  // The last half millisecond of a day rounds into the next one, date and time together; the
+  // millisecond before it stays on its own day.
+  ProbeStartTime = EncodeDate(2011, 1, 17) + 86399999.7 / 86400000;
+  ASSERT_TRUE(SaveProbeFile(Root + "midnight.dat"));
+  EXPECT_EQ(Read(Root + "midnight.dat"), Head(0, "2011-01-18", "00:00:00"));
+  ProbeStartTime = EncodeDate(2011, 1, 17) + 86399999.0 / 86400000;
+  ASSERT_TRUE(SaveProbeFile(Root + "late.dat"));
+  EXPECT_EQ(Read(Root + "late.dat"), Head(0, "2011-01-17", "23:59:59"));
 }
 
 TEST_F(ProbeFileTest, CountsBeyondTheFileAreBoundedByIt) {
@@ -129,9 +141,12 @@ TEST_F(ProbeFileTest, CountsBeyondTheFileAreBoundedByIt) {
   Put(Root + "nodata.dat", Bom + "DataCount=2147483647\r\n");
   ASSERT_TRUE(LoadProbeFile(Root + "nodata.dat"));
   EXPECT_EQ(ProbeRecordCount, 0);
-  // Without a count: no records. With a count but no "[Data]": zero records as far as the file
-  // could have held them.
+  // Records without a count are not what it promises: refused. With a count but no "[Data]":
+  // zero records as far as the file could have held them.
   Put(Root + "nocount.dat", Bom + "[Head]\r\n[Data]\r\n;\r\n" + Saved);
+  EXPECT_FALSE(LoadProbeFile(Root + "nocount.dat"));
+  EXPECT_EQ(ProbeRecordCount, 0);  // as held
+  Put(Root + "nocount.dat", Bom + "[Head]\r\n[Data]\r\n;\r\n");
   ASSERT_TRUE(LoadProbeFile(Root + "nocount.dat"));
   EXPECT_EQ(ProbeRecordCount, 0);
   Put(Root + "zeros.dat", Bom + "DataCount=2\r\n" + std::string(30, ' '));
@@ -153,32 +168,74 @@ TEST_F(ProbeFileTest, ManyCountLinesAreReadInOnePass) {
   EXPECT_EQ(ProbeRecordCount, 2);
 }
 
-TEST_F(ProbeFileTest, ARefusedCountEndsTheCommandWithAnEmptyStore) {
+TEST_F(ProbeFileTest, ARefusedCountEndsTheCommandAndKeepsTheStore) {
+  Record({0, 5});
+  const std::string Held = RawRecords();
   Put(Root + "bad.dat", Bom + "DataCount=2\r\nDataCount=lots\r\n[Data]\r\n;\r\n" + std::string(24, '\1'));
   EXPECT_THROW(LoadProbeFile(Root + "bad.dat"), EConvertError);
-  EXPECT_EQ(ProbeRecordCount, 0);
-  EXPECT_TRUE(ProbeRecords.empty());
+  EXPECT_EQ(RawRecords(), Held);
   EXPECT_EQ(Messages().back(), "Forcing close of file '" + Root + "bad.dat'.");
   Put(Root + "eq.dat", Bom + "DataCount=1=junk\r\n[Data]\r\n;\r\n" + std::string(12, '\0'));
   ASSERT_TRUE(LoadProbeFile(Root + "eq.dat"));  // the value ends at a further "="
   EXPECT_EQ(ProbeRecordCount, 1);
 }
 
-TEST_F(ProbeFileTest, ATextFormFileOpenedAsBinaryStaysInsideTheFile) {
+// What follows the header must be the promised records and nothing more: a text export, or a
+// recording with bytes appended, is refused, and the recording held stays.
+TEST_F(ProbeFileTest, AFileOfAnotherFormIsRefusedAndTheStoreKept) {
   Record({0, 10, 20, 30, 40, 50, 60});
   ASSERT_TRUE(SaveProbeFile(Root + "rec.txt"));
-  std::rename((Root + "rec.txt").c_str(), (Root + "rec.dat").c_str());
-  const size_t Lines = Read(Root + "rec.dat").size() - Head(7).size();
+  ASSERT_TRUE(SaveProbeFile(Root + "rec.dat"));
+  Put(Root + "longer.dat", Read(Root + "rec.dat") + "x");
+  Record({0, 5});
+  ChangeCounts[1] = 4;
+  const std::string Held = RawRecords();
+  for (const char* Name : {"rec.txt", "longer.dat"}) {
+    EXPECT_FALSE(LoadProbeFile(Root + Name)) << Name;
+    EXPECT_EQ(RawRecords(), Held) << Name;
+    EXPECT_EQ(ChangeCounts[1], 4) << Name;
+    ASSERT_FALSE(MessageHistory.empty()) << Name;
+    EXPECT_NE(Messages().back().find("' cannot be opened: after its header it holds"), std::string::npos)
+        << Messages().back();
+  }
   ASSERT_TRUE(LoadProbeFile(Root + "rec.dat"));
-  EXPECT_EQ(size_t(ProbeRecordCount), std::min<size_t>(7, Lines / 12));
+  EXPECT_EQ(ProbeRecordCount, 7);
   // Other charsets or none: read without a crash; a file without a count and without a "[Data]"
   // line is no recording, and says so.
   Put(Root + "wide.dat", "\xFE\xFF\0[\0D\0a\0t\0a\0]");
   EXPECT_FALSE(LoadProbeFile(Root + "wide.dat"));
-  EXPECT_EQ(ProbeRecordCount, 0);
+  EXPECT_EQ(ProbeRecordCount, 7);
   EXPECT_EQ(Messages().back(), "The file '" + Root + "wide.dat' is no probe recording: it has no 'DataCount' and no '[Data]' line.");
   Put(Root + "empty.dat", "");
   EXPECT_FALSE(LoadProbeFile(Root + "empty.dat"));
+}
+
+// A recording larger than the memory left: the child process has little address space, the
+// file is sparse. The store stays, and the message says why in words.
+TEST_F(ProbeFileTest, ARecordingTooLargeForMemoryIsRefusedAndTheStoreKept) {
+  constexpr int32_t Count = 200000000;  // 2.4 GB of records
+  Put(Root + "large.dat", Head(Count));
+  std::filesystem::resize_file(Root + "large.dat", Head(Count).size() + uint64_t(Count) * sizeof(TStat));
+  Record({0, 5});
+  const std::string Held = RawRecords();
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    std::ifstream Status("/proc/self/statm");
+    long Pages = 0;
+    Status >> Pages;
+    const rlim_t Limit = rlim_t(Pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+    const rlimit Memory{Limit, Limit};
+    setrlimit(RLIMIT_AS, &Memory);
+    const bool Loaded = LoadProbeFile(Root + "large.dat");
+    const bool Said = Messages().back() == "The recording '" + Root + "large.dat' is too large for memory: its '200000000' "
+                                           "records take '2.24 GiB'.";
+    if (!Said) fprintf(stderr, "%s\n", Messages().back().c_str());
+    _exit(!Loaded && RawRecords() == Held && Said ? 0 : 1);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
 }
 
 // A damaged recording may hold any counter values: the dump's times still count up from 0.
@@ -191,11 +248,94 @@ TEST_F(ProbeFileTest, DumpTimesOfAnyCounterValuesIncrease) {
   std::vector<std::string> Times;
   for (std::string Line; std::getline(In, Line);)
     if (Line[0] == '#') Times.push_back(Line.substr(1));
+  // The dump closes one longest interval after the last change.
   EXPECT_EQ(Times, (std::vector<std::string>{"0", "18446744073709551615", "18446744073709551616",
-                                             "18446744073709551617"}));
+                                             "36893488147419103231"}));
 }
 
-// What a reader we did not write makes of an exported dump: every transition with its time.
+// The unit of a dump is the coarsest in which every change's time is exact: the counter's rate
+// and the recording's own resolution decide it.
+TEST_F(ProbeFileTest, DumpsUseTheCoarsestUnitThatKeepsEveryTimeExact) {
+  struct TCase {
+    int64_t Frequency;
+    std::vector<int64_t> Offsets;
+    const char* Timescale;
+    const char* LastStamp;
+  };
+  const TCase Cases[] = {
+      {1000000000, {0, 1000, 3000, 4000}, "1 us", "4"},         // a counter of ns, times of whole us
+      {1000000000, {0, 20000000, 50000000}, "10 ms", "5"},
+      {1000000000, {0, 1001, 2003}, "1 ns", "2003"},
+      {10000000, {0, 3, 7}, "100 ns", "7"},                     // a 10 MHz counter
+      {1000, {0, 1, 2500}, "1 ms", "2500"},
+      {3579545, {0, 1, 2}, "100 ns", "6"},                      // no unit divides its tick: rounded
+      {1000000000, {0}, "1 s", nullptr},                        // no change at all
+  };
+  for (const TCase& Case : Cases) {
+    PerformanceFrequency = Case.Frequency;
+    Record(Case.Offsets);
+    ASSERT_TRUE(SaveProbeFile(Root + "scale.vcd"));
+    const std::string Text = Read(Root + "scale.vcd");
+    EXPECT_NE(Text.find(std::string("$timescale ") + Case.Timescale + " $end"), std::string::npos) << Case.Timescale;
+    if (Case.LastStamp) {
+      EXPECT_NE(Text.find(std::string("#") + Case.LastStamp + "\n"), std::string::npos) << Text;
+    }
+  }
+}
+
+// The changes (seconds, line, level) that sigrok-cli reads from a dump with the given input
+// options; sigrok repeats unchanged levels at times of its own, only the changes count.
+std::vector<std::tuple<long double, int, int>> SigrokChanges(const std::string& FileName, const std::string& Options) {
+  const std::string Command = "sigrok-cli -i '" + FileName + "' -I vcd" + Options + " -O vcd 2>&1";
+  FILE* Pipe = popen(Command.c_str(), "r");
+  EXPECT_NE(Pipe, nullptr);
+  if (!Pipe) return {};
+  std::string Output;
+  char Chunk[4096];
+  while (size_t Got = fread(Chunk, 1, sizeof Chunk, Pipe)) Output.append(Chunk, Got);
+  EXPECT_EQ(pclose(Pipe), 0) << Output;
+
+  // Sigrok's dump: "$timescale N unit $end", "$var wire 1 <id> <name> $end", "#t", "0<id>".
+  std::istringstream In(Output);
+  std::string Word;
+  long double UnitSeconds = 0;
+  std::map<std::string, int> Lines;
+  const std::map<std::string, int> LineIndex = {{"DCD", 0}, {"RI", 1}, {"DSR", 2}, {"CTS", 3}};
+  std::vector<std::tuple<long double, int, int>> Changes;
+  int Level[4] = {-1, -1, -1, -1};
+  long double Now = 0;
+  while (In >> Word) {
+    if (Word == "$timescale") {
+      std::string Number, Unit;
+      In >> Number;
+      if (Number.find_first_not_of("0123456789") != std::string::npos) {  // "1ns" written as one word
+        Unit = Number.substr(Number.find_first_not_of("0123456789"));
+        Number = Number.substr(0, Number.size() - Unit.size());
+      } else {
+        In >> Unit;
+      }
+      const std::map<std::string, long double> Units = {{"s", 1}, {"ms", 1e-3L}, {"us", 1e-6L}, {"ns", 1e-9L}, {"ps", 1e-12L}};
+      EXPECT_TRUE(Units.count(Unit)) << Output;
+      UnitSeconds = std::stold(Number) * (Units.count(Unit) ? Units.at(Unit) : 0);
+    } else if (Word == "$var") {
+      std::string Type, Size, Id, Name;
+      In >> Type >> Size >> Id >> Name;
+      if (LineIndex.count(Name)) Lines[Id] = LineIndex.at(Name);
+    } else if (Word[0] == '#') {
+      Now = std::stold(Word.substr(1)) * UnitSeconds;
+    } else if ((Word[0] == '0' || Word[0] == '1') && Lines.count(Word.substr(1))) {
+      const int Line = Lines[Word.substr(1)], Value = Word[0] - '0';
+      if (Level[Line] != Value) Changes.emplace_back(Now, Line, Value);
+      Level[Line] = Value;
+    }
+  }
+  EXPECT_EQ(Lines.size(), 4u) << Output;
+  std::sort(Changes.begin(), Changes.end());
+  return Changes;
+}
+
+// What a reader we did not write makes of an exported dump: every transition with its time, also
+// when it merges the units into coarser samples ("downsample"), the last change among them.
 TEST_F(ProbeFileTest, ValueChangeDumpsReadBackThroughSigrok) {
   PerformanceFrequency = 1000000000;
   ProbeStartTime = EncodeDate(2026, 3, 1);
@@ -214,46 +354,6 @@ TEST_F(ProbeFileTest, ValueChangeDumpsReadBackThroughSigrok) {
   ProbeRecordCount = int32_t(ProbeRecords.size());
   ASSERT_TRUE(SaveProbeFile(Root + "probe.vcd"));
 
-  const std::string Command = "sigrok-cli -i '" + Root + "probe.vcd' -I vcd -O vcd 2>&1";
-  FILE* Pipe = popen(Command.c_str(), "r");
-  ASSERT_NE(Pipe, nullptr);
-  std::string Output;
-  char Chunk[4096];
-  while (size_t Got = fread(Chunk, 1, sizeof Chunk, Pipe)) Output.append(Chunk, Got);
-  ASSERT_EQ(pclose(Pipe), 0) << Output;
-
-  // Sigrok's dump: "$timescale N unit $end", "$var wire 1 <id> <name> $end", "#t", "0<id>".
-  std::istringstream In(Output);
-  std::string Word;
-  long double UnitSeconds = 0;
-  std::map<std::string, int> Lines;
-  const std::map<std::string, int> LineIndex = {{"DCD", 0}, {"RI", 1}, {"DSR", 2}, {"CTS", 3}};
-  std::vector<std::tuple<long double, int, int>> Seen;  // seconds, line, level
-  long double Now = 0;
-  while (In >> Word) {
-    if (Word == "$timescale") {
-      std::string Number, Unit;
-      In >> Number;
-      if (Number.find_first_not_of("0123456789") != std::string::npos) {  // "1ns" written as one word
-        Unit = Number.substr(Number.find_first_not_of("0123456789"));
-        Number = Number.substr(0, Number.size() - Unit.size());
-      } else {
-        In >> Unit;
-      }
-      const std::map<std::string, long double> Units = {{"s", 1}, {"ms", 1e-3L}, {"us", 1e-6L}, {"ns", 1e-9L}, {"ps", 1e-12L}};
-      ASSERT_TRUE(Units.count(Unit)) << Output;
-      UnitSeconds = std::stold(Number) * Units.at(Unit);
-    } else if (Word == "$var") {
-      std::string Type, Size, Id, Name;
-      In >> Type >> Size >> Id >> Name;
-      if (LineIndex.count(Name)) Lines[Id] = LineIndex.at(Name);
-    } else if (Word[0] == '#') {
-      Now = std::stold(Word.substr(1)) * UnitSeconds;
-    } else if ((Word[0] == '0' || Word[0] == '1') && Lines.count(Word.substr(1))) {
-      Seen.emplace_back(Now, Lines[Word.substr(1)], Word[0] - '0');
-    }
-  }
-  ASSERT_EQ(Lines.size(), 4u) << Output;
   // The recording's own transitions, the levels at time 0 first.
   std::vector<std::tuple<long double, int, int>> Expected;
   for (int Line = 0; Line < 4; ++Line) Expected.emplace_back(0, Line, ProbeRecords[0].Inp[Line]);
@@ -261,21 +361,17 @@ TEST_F(ProbeFileTest, ValueChangeDumpsReadBackThroughSigrok) {
     for (int Line = 0; Line < 4; ++Line)
       if (ProbeRecords[i].Inp[Line] != ProbeRecords[i - 1].Inp[Line])
         Expected.emplace_back((ProbeRecords[i].Tim - Start) * 1e-9L, Line, ProbeRecords[i].Inp[Line]);
-  // Sigrok repeats unchanged levels at times of its own; only the changes count.
-  std::vector<std::tuple<long double, int, int>> Changes;
-  int Level[4] = {-1, -1, -1, -1};
-  for (const auto& [At, Line, Value] : Seen)
-    if (Level[Line] != Value) {
-      Changes.emplace_back(At, Line, Value);
-      Level[Line] = Value;
-    }
-  std::sort(Changes.begin(), Changes.end());
   std::sort(Expected.begin(), Expected.end());
-  ASSERT_EQ(Changes.size(), Expected.size()) << Output;
-  for (size_t i = 0; i < Expected.size(); ++i) {
-    EXPECT_NEAR(double(std::get<0>(Changes[i])), double(std::get<0>(Expected[i])), 1e-12) << i;
-    EXPECT_EQ(std::get<1>(Changes[i]), std::get<1>(Expected[i])) << i;
-    EXPECT_EQ(std::get<2>(Changes[i]), std::get<2>(Expected[i])) << i;
+  // Changes lie at least 1 us apart: merged 1000 units to a sample, none of them is lost, and
+  // each lies within a sample of its time.
+  for (const auto& [Options, Tolerance] : {std::pair<std::string, double>{"", 1e-12}, {":downsample=1000", 1e-6}}) {
+    const auto Changes = SigrokChanges(Root + "probe.vcd", Options);
+    ASSERT_EQ(Changes.size(), Expected.size()) << Options;
+    for (size_t i = 0; i < Expected.size(); ++i) {
+      EXPECT_NEAR(double(std::get<0>(Changes[i])), double(std::get<0>(Expected[i])), Tolerance) << Options << " " << i;
+      EXPECT_EQ(std::get<1>(Changes[i]), std::get<1>(Expected[i])) << Options << " " << i;
+      EXPECT_EQ(std::get<2>(Changes[i]), std::get<2>(Expected[i])) << Options << " " << i;
+    }
   }
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "instruments/Probe.h"
+#include "instruments/ProbeFile.h"
 #include "port/Clock.h"
 
 namespace {
@@ -45,10 +46,26 @@ TEST(ProbeViewTest, TheFirstDrawnColumnIsThreeLeftOfTheFirstBoundaryAtAnyOffset)
     }
 }
 
-TEST(ProbeViewTest, ContentWidthAndZoom) {
-  EXPECT_EQ(TProbeLayout::ContentWidth(0, 20), 96);
-  EXPECT_EQ(TProbeLayout::ContentWidth(7, 100), 796);
-  EXPECT_EQ(TProbeLayout::ContentWidth(1 << 30, 100), INT_MAX / 2);  // what the view's offsets hold
+// Where the pixels of a recording do not fit the view's offsets, it scrolls by columns: the steps
+// still cover every pixel of the content, at every zoom and up to the largest store.
+TEST(ProbeViewTest, ContentStepsCoverEveryRecord) {
+  EXPECT_EQ(TProbeLayout::ScrollStep(0, 20), 1);
+  EXPECT_EQ(TProbeLayout::ContentSteps(0, 20), 96);
+  EXPECT_EQ(TProbeLayout::ContentSteps(7, 100), 796);
+  EXPECT_EQ(TProbeLayout::ScrollStep(10000000, 100), 1);  // 1e9 pixels still fit
+  EXPECT_EQ(TProbeLayout::ScrollStep(12000000, 100), 100);
+  EXPECT_EQ(TProbeLayout::ContentSteps(12000000, 100), 12000000);  // the step with the last pixel
+  for (int32_t N : {12000000, 1 << 29, 1 << 30, INT32_MAX})
+    for (int Z : {1, 7, 20, 100, 1000, MaxStoredProbeZoom}) {
+      const int Step = TProbeLayout::ScrollStep(N, Z);
+      const int Steps = TProbeLayout::ContentSteps(N, Z);
+      EXPECT_TRUE(Step == 1 || Step % Z == 0) << N << " " << Z;  // whole columns
+      EXPECT_LE(Steps, INT_MAX / 2) << N << " " << Z;
+      EXPECT_GT((int64_t(Steps) + 1) * Step, TProbeLayout::ContentPixels(N, Z)) << N << " " << Z;
+    }
+}
+
+TEST(ProbeViewTest, StoredZoomsAreMadeUsable) {
   EXPECT_EQ(UsableProbeZoom(0), DefaultProbeZoom);
   EXPECT_EQ(UsableProbeZoom(-5), DefaultProbeZoom);
   EXPECT_EQ(UsableProbeZoom(1), 1);
@@ -88,6 +105,40 @@ TEST_F(ProbeCursorsTest, DeltaAndFrequencyOfOnePeriod) {
   EXPECT_EQ(Cursors.Readout(","), "A 0,001 s, B 0,002 s, \u0394t 0,001 s, 1/\u0394t 1000 Hz");
   std::swap(Cursors.A, Cursors.B);  // B left of A: a negative time, the same frequency
   EXPECT_EQ(Cursors.Readout("."), "A 0.002 s, B 0.001 s, \u0394t -0.001 s, 1/\u0394t 1000 Hz");
+}
+
+// As many decimals as one tick needs: cursors 1 ms apart far into a recording read apart.
+TEST_F(ProbeCursorsTest, CursorTimesShowTheCountersResolution) {
+  ProbeRecords.push_back({777 + 4999975000000, {0, 0, 0, 0}});
+  ProbeRecords.push_back({777 + 4999976000000, {0, 0, 0, 1}});
+  ProbeRecordCount = 42;
+  TProbeCursors Cursors;
+  Cursors.HasA = Cursors.HasB = true;
+  Cursors.A = 40;
+  Cursors.B = 41;
+  EXPECT_EQ(Cursors.Readout("."), "A 4999.975 s, B 4999.976 s, \u0394t 0.001 s, 1/\u0394t 1000 Hz");
+  Cursors.B = 40.5;  // half-way: to the nearest tick
+  EXPECT_EQ(Cursors.Readout(","), "A 4999,975 s, B 4999,9755 s, \u0394t 0,0005 s, 1/\u0394t 2000 Hz");
+  PerformanceFrequency = 3579545;  // a counter of 0.28 us: seven decimals
+  Cursors.B = 41;
+  EXPECT_EQ(Cursors.Readout(".").substr(0, 19), "A 1396818.5900722 s");
+}
+
+// Counter values far apart (a damaged or foreign file) give the times that the labels give, in
+// a width that does not overflow.
+TEST_F(ProbeCursorsTest, FarApartCounterValuesDoNotOverflow) {
+  ClearProbeRecords();
+  ProbeRecords = {{-6000000000000000000, {0, 0, 0, 0}}, {6000000000000000000, {0, 0, 0, 1}}};
+  ProbeRecordCount = 2;
+  TProbeCursors Cursors;
+  Cursors.HasA = Cursors.HasB = true;
+  Cursors.A = 0;
+  Cursors.B = 1;
+  EXPECT_EQ(FormatProbeTime(1, "."), "1.2E10");
+  EXPECT_EQ(Cursors.Readout(".").rfind("A 0 s, B 12000000000 s, \u0394t 12000000000 s, 1/\u0394t 0.0000000000833333333", 0), 0u)
+      << Cursors.Readout(".");
+  Cursors.B = 0.5;
+  EXPECT_EQ(Cursors.Readout(".").substr(0, 19), "A 0 s, B 6000000000");
 }
 
 TEST_F(ProbeCursorsTest, AwayFromAChangeTheTimeLiesBetweenTheRecords) {

@@ -20,6 +20,8 @@ TEST(DurationFromText, SecondsMinutesAndHoursGiveMilliseconds) {
   const std::pair<const char*, uint32_t> Cases[] = {
       {"90", 90000}, {"1:30", 90000}, {"2:00:00", 7200000}, {"0.5", 500}, {"", 1234},
       {"1 :30", 90000}, {"1 : 2 : 3 : 4", 93784000}, {"0.0004", 0}, {"0.0006", 1},
+      // Four parts are days, hours, minutes and seconds, with blanks or without.
+      {"1:00:00:00", 86400000}, {"1 : 00 : 00 : 00", 86400000}, {"1:2:3:4", 93784000}, {"1:30.5", 90500},
   };
   for (const auto& [Text, Ms] : Cases) {
     TParserMessages Messages;

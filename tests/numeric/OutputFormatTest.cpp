@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "numeric/ProcessLocale.h"
 #include "numeric/RegionalScope.h"
 
 namespace {
@@ -186,6 +187,12 @@ TEST(FormatFloatGeneral, FifteenDigitsAndTheRegionalPoint) {
   EXPECT_EQ(FormatFloatGeneral(1.0L / 3), "0.333333333333333");
   TRegionalScope Pinned(GermanSettings());
   EXPECT_EQ(FormatFloatGeneral(2.5L), "2,5");
+}
+
+TEST(FormatFloatGeneral, TheSeparatorIsTheRegionalOneWhateverTheProcessLocale) {
+  TProcessLocale Comma("de_DE.UTF-8");
+  EXPECT_EQ(FormatFloatGeneral(2.5L), "2.5");
+  EXPECT_EQ(FormatFloatGeneral(1.5e30L), "1.5E30");
 }
 
 TEST(RegionalSettings, LoadedFromTheCLocaleWithDefaultsWhereItIsSilent) {

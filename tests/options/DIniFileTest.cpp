@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "frame/FileFixture.h"
+#include "frame/Unprivileged.h"
 #include "numeric/DParser.h"
+#include "numeric/ProcessLocale.h"
+#include "options/IniTextForms.h"
 #include "numeric/OutputFormat.h"
 
 namespace {
@@ -77,9 +80,14 @@ TEST_F(DIniFileTest, ReadingAcceptsEveryLineEndAndMendsTheFormat) {
   EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\nbare=\r\n");
 }
 
-TEST_F(DIniFileTest, FileWithoutByteOrderMarkIsReadAsLatin1) {
+TEST_F(DIniFileTest, FileWithoutByteOrderMarkIsUtf8WhenValidElseLatin1) {
   TDIniFile& File = Given("[A]\r\nx=\xE4\r\n");
   EXPECT_EQ(File.ReadString("A", "x", ""), "\xC3\xA4");
+  TDIniFile& Edited = Given("[A]\r\nR=22 \xCE\xA9\r\nU=\xE2\x82\xAC 5\r\n");  // as an editor writes it
+  EXPECT_EQ(Edited.ReadString("A", "R", ""), "22 \xCE\xA9");
+  Edited.WriteString("A", "n", "1");
+  ASSERT_TRUE(Edited.Save());
+  EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nR=22 \xCE\xA9\r\nU=\xE2\x82\xAC 5\r\nn=1\r\n");
 }
 
 TEST_F(DIniFileTest, DuplicatesAreKeptLookupsFindTheFirst) {
@@ -107,6 +115,36 @@ TEST_F(DIniFileTest, NewSectionsAndKeysGoToTheEndInOrder) {
   EXPECT_EQ(Items, (std::vector<std::string>{"k=1", "a=2"}));
   File.EmptySection("B");
   EXPECT_EQ(File.FileText(), "\r\n[B]\r\n\r\n[A]\r\nz=1\r\ny=3\r\n");
+}
+
+// A pasted line break must not start a new key or section: every later key would be lost.
+TEST_F(DIniFileTest, NoWrittenTextBreaksTheFilesLines) {
+  std::string Controls;
+  for (int Code = 0; Code < 32; ++Code) Controls += char(Code);
+  Controls += "\x7F\r\n";
+  std::string Kept = Controls;  // each line break as a blank
+  Kept[10] = Kept[13] = ' ';
+  Kept.replace(Kept.size() - 2, 2, " ");
+  {
+    TDIniFile File(Name());
+    File.WriteString("Options", "GR", "13.5\n[Junk");
+    File.WriteString("Options", "Every", Controls);
+    std::string FileName = "/tmp/a\r\nb=c";
+    File.RWFileName("Probe", "FileName", FileName, true);
+    File.WriteString("Sec\ntion", "Ke\ny", "v");
+    File.WriteString("Options", "Interrupt", "25");
+    EXPECT_EQ(File.ReadString("Options", "Every", ""), Kept) << "the model holds what the file will";
+    ASSERT_TRUE(File.Save());
+  }
+  TDIniFile File(Name());
+  std::vector<std::string> Sections;
+  for (int32_t I = 0; I < File.SectionCount(); ++I) Sections.push_back(File.GetSectionName(I));
+  EXPECT_EQ(Sections, (std::vector<std::string>{"Options", "Probe", "Sec tion"}));
+  EXPECT_EQ(File.ReadString("Options", "GR", ""), "13.5 [Junk");
+  EXPECT_EQ(File.ReadString("Options", "Every", ""), Kept);
+  EXPECT_EQ(File.ReadString("Options", "Interrupt", ""), "25");
+  EXPECT_EQ(File.ReadString("Probe", "FileName", ""), "/tmp/a b=c");
+  EXPECT_EQ(File.ReadString("Sec tion", "Ke y", ""), "v");
 }
 
 TEST_F(DIniFileTest, FileIsReadOnFirstUseNotAtCreation) {
@@ -144,14 +182,50 @@ TEST_F(DIniFileTest, DestroySavesOnlyAChangedModel) {
   EXPECT_EQ(Read(Name()), Bom + "\r\n[A]\r\nx=1\r\n");
 }
 
-TEST_F(DIniFileTest, UnreadableFileIsTriedAgainOnTheNextAccess) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+// The file is the user's: one that cannot be read is reported once, the run goes on with the
+// defaults, and the file is never written over; a write-protected one is left alone with one
+// message at the end. Run as an ordinary user, so that root's rights do not hide the failure.
+TEST_F(DIniFileTest, AFileThatCannotBeReadOrWrittenIsLeftAsItIs) {
+  const std::string Content = Bom + "\r\n[A]\r\nx=1\r\n";
+  for (const mode_t Mode : {mode_t(0), mode_t(0444)}) {
+    Put(Name(), Content);
+    chmod(Name().c_str(), Mode);
+    for (const std::string& Folder : {Root, Root + "home"}) chmod(Folder.c_str(), 0777);
+    chmod((Root + "tmp").c_str(), 01777);
+    EXPECT_TRUE(RunUnprivileged([&] {
+      SetPaths();  // this user's own temporary folder
+      {
+        TDIniFile File(Name());
+        for (int Lookup = 0; Lookup < 20; ++Lookup) File.ReadString("A", "y", "");
+        EXPECT_EQ(File.ReadString("A", "x", "d"), Mode == 0 ? "d" : "1");
+        EXPECT_EQ(Messages().size(), Mode == 0 ? 1u : 0u) << "one report, not one per lookup";
+        File.WriteString("A", "x", "2");
+        EXPECT_FALSE(File.Save());
+        File.WriteString("A", "x", "3");
+        EXPECT_FALSE(File.Save());
+      }
+      ASSERT_EQ(Messages().size(), Mode == 0 ? 2u : 1u);
+      EXPECT_NE(Messages().back().find(Mode == 0 ? "could not be read" : "is write-protected"), std::string::npos)
+          << Messages().back();
+    })) << "mode " << Mode;
+    chmod(Name().c_str(), 0600);
+    EXPECT_EQ(Read(Name()), Content) << "mode " << Mode;
+  }
+}
+
+TEST_F(DIniFileTest, AFileThatCouldNotBeReadIsReadByTheNextRun) {
   Put(Name(), "[A]\r\nx=1\r\n");
   chmod(Name().c_str(), 0);
+  for (const std::string& Folder : {Root, Root + "home"}) chmod(Folder.c_str(), 0777);
+  chmod((Root + "tmp").c_str(), 01777);
+  EXPECT_TRUE(RunUnprivileged([&] {
+    SetPaths();
+    TDIniFile File(Name());
+    EXPECT_EQ(File.ReadString("A", "x", "d"), "d");
+    EXPECT_FALSE(File.Save());
+  }));
+  chmod(Name().c_str(), 0644);
   TDIniFile File(Name());
-  EXPECT_EQ(File.ReadString("A", "x", "d"), "d");
-  EXPECT_FALSE(Messages().empty()) << "the failure is reported";
-  chmod(Name().c_str(), 0600);
   EXPECT_EQ(File.ReadString("A", "x", "d"), "1");
 }
 
@@ -218,6 +292,27 @@ TEST_F(DIniFileTest, ExtendedNumbersGoThroughNumberEntry) {
   EXPECT_EQ(File.ReadString("X", "v", ""), "1.5");
 }
 
+TEST_F(DIniFileTest, NumbersHaveOneFormUnderEveryLocale) {
+  // The values of the simulated bench, and one beyond the plain form's reach.
+  const double Values[] = {11.5, -11.5, 7.215e-9, 0.6, -7.5, 1.5e30, -2.5e-300};
+  for (const char* Locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    TProcessLocale Scope(Locale);
+    TDIniFile File(Name());
+    for (double Value : Values) {
+      File.RWNum("Bench", "v", Value, true);
+      const std::string Text = File.ReadString("Bench", "v", "");
+      EXPECT_EQ(Text.find(','), std::string::npos) << Locale << ": " << Text;
+      double Back = 0;
+      File.RWNum("Bench", "v", Back, false);
+      EXPECT_EQ(Back, Value) << Locale << ": " << Text;
+    }
+    File.WriteNum("Bench", "x", 1.5e30L);
+    EXPECT_EQ(File.ReadString("Bench", "x", ""), "1.5e+30") << Locale;
+    File.WriteString("Bench", "y", "11.5");
+    EXPECT_EQ(File.ReadNum("Bench", "y", 0.0L), 11.5L) << Locale;
+  }
+}
+
 TEST_F(DIniFileTest, DatesAndTimesHaveFixedForms) {
   TDIniFile File(Name());
   const double Date = EncodeDate(2010, 12, 24);
@@ -241,11 +336,36 @@ TEST_F(DIniFileTest, DatesAndTimesHaveFixedForms) {
   EXPECT_EQ(File.ReadDateTime("T", "dtzero", 7), 7) << "one stored empty reads as the default";
 }
 
-TEST_F(DIniFileTest, ImpossibleDateIsReportedAndReadsAsZero) {
-  TDIniFile& File = Given("[T]\r\nd=2010-02-30\r\n");
+// Read and written again and again, a date-time stays where it is, also before 1899-12-30
+// (day 0), where the day and the time of day lie on both sides of the value.
+TEST_F(DIniFileTest, DateTimesKeepTheirPlaceAcrossDayZero) {
+  TDIniFile File(Name());
+  for (const char* Text : {"1800-01-01 12:00:00", "1899-12-29 06:00:00", "1899-12-29 23:59:59.999",
+                           "1899-12-30 06:00:00", "1899-12-31 18:00:00", "0001-01-01 00:00:01", "2026-12-16 01:52:17.5"}) {
+    File.WriteString("T", "dt", Text);
+    for (int Save = 0; Save < 3; ++Save) {
+      double Value = 0;
+      File.RWDateTime("T", "dt", Value, false);
+      File.RWDateTime("T", "dt", Value, true);
+    }
+    EXPECT_EQ(File.ReadString("T", "dt", ""), Text);
+  }
+  EXPECT_EQ(IniDateTimeText(EncodeDate(1899, 12, 29) + 0.25), "1899-12-29 06:00:00");
+  EXPECT_EQ(IniDateTimeText(-1.25), "1899-12-28 18:00:00");
+  EXPECT_EQ(IniTimeText(-1.25), "18:00:00");
+  EXPECT_EQ(IniTimeText(0.99999999999), "23:59:59.999");
+}
+
+// The report names the file, the section and the key that hold the date, also for a date-time.
+TEST_F(DIniFileTest, ImpossibleDateIsReportedWithItsPlaceAndReadsAsZero) {
+  TDIniFile& File = Given("[T]\r\nd=2010-02-30\r\n[Options]\r\nLastUpdate=2026-02-30 12:00:00\r\nodd=%1-02-30\r\n");
   EXPECT_EQ(File.ReadDate("T", "d", 5), 0);
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0], "Invalid date '2010-02-30'.");
+  EXPECT_EQ(File.ReadDateTime("Options", "LastUpdate", 5), 0.5);
+  EXPECT_EQ(File.ReadDate("Options", "odd", 5), 0);
+  const std::string In = " in '" + File.FileName() + "', section ";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid date '2010-02-30'" + In + "'T', key 'd'.",
+                                                  "Invalid date '2026-02-30'" + In + "'Options', key 'LastUpdate'.",
+                                                  "Invalid date '%1-02-30'" + In + "'Options', key 'odd'."}));
 }
 
 }  // namespace

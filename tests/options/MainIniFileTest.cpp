@@ -104,22 +104,48 @@ TEST_F(MainIniFileTest, ReloadQuestionClosedWithoutAnAnswerIsAskedAgain) {
     Dialog.SetIdleFor(60000);  // nobody answered before the countdown ran out
     Dialog.Timer1Timer();
   });
-  Put(Name(), "[A]\r\nn=1\r\n");
+  Put(Name(), "[A]\r\nn=1\r\nm=1\r\n");
   TMainIniFile Options(Name());
-  int Value = 0;
-  Options.Ini.RegisterRW({&Value, [&](bool Save) { Options.Ini.RWNum("A", "n", Value, Save); }});
+  int Value = 0, Other = 0;
+  Options.Ini.RegisterRW({&Value, [&](bool Save) {
+                            Options.Ini.RWNum("A", "n", Value, Save);
+                            Options.Ini.RWNum("A", "m", Other, Save);
+                          }});
   Value = 2;
-  Put(Name(), "[A]\r\nn=7\r\n");
+  Put(Name(), "[A]\r\nn=1\r\nm=7\r\n");
   struct timespec Times[2] = {{0, UTIME_OMIT}, {1000, 0}};
   utimensat(AT_FDCWD, Name().c_str(), Times, 0);
   Activate();
   ASSERT_EQ(Shown, 1);
+  EXPECT_EQ(OldestUnanswered(), -1) << "the question closed by its countdown does not come back";
   Tick(Options);
-  EXPECT_EQ(Read(Name()), "[A]\r\nn=7\r\n") << "the change stays until the user answers";
+  EXPECT_EQ(Read(Name()), "\xEF\xBB\xBF\r\n[A]\r\nn=2\r\nm=7\r\n") << "the change stays, with this run's own";
   Answer = true;
   Activate();
   EXPECT_EQ(Shown, 2);
-  EXPECT_EQ(Value, 7);
+  EXPECT_EQ(Other, 7);
+  EXPECT_EQ(Value, 2);
+}
+
+// A question closed by its countdown, or one that waited behind another message, never comes
+// back after later answers (where its Yes would do nothing): the change is offered anew at the
+// next activation, and only the newest question about a file waits for its answer.
+TEST_F(MainIniFileTest, AnUnansweredReloadQuestionIsWithdrawn) {
+  struct TSilentPresenter final : TMessagePresenter {
+    bool Showing = false;
+    bool Visible() const override { return Showing; }
+    void Present(size_t) override {}  // closed by its countdown
+  } Silent;
+  const THookScope<TMessagePresenter*> Quiet(SetMessagePresenter, &Silent);
+  const auto Question = [&](const char* Time) {
+    return Name() + "\nhas been modified " + Time + " outside of the application\nReload it?";
+  };
+  EXPECT_EQ(AskReloadInMessageDialog(Question("1")), raUnanswered);
+  Silent.Showing = true;  // another message is on the screen: the next question waits behind it
+  EXPECT_EQ(AskReloadInMessageDialog(Question("2")), raUnanswered);
+  ReportWarning("Something else");
+  EXPECT_EQ(OldestUnanswered(), int64_t(MessageHistory.size() - 1)) << "only the other message still waits";
+  for (size_t Record : {0u, 1u}) EXPECT_EQ(MessageHistory[Record].Res, ResWithdrawn);
 }
 
 }  // namespace

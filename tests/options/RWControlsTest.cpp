@@ -141,6 +141,36 @@ TEST_F(RWControlsTest, StoredSizeBeyondTheScreensIsHeldToThem) {
   EXPECT_EQ(Stored("fProbe", "Width"), std::to_string(Desktop.width()));
 }
 
+// A stored width of 0 hid the viewer for good, and a place beyond every screen left the window
+// out of the user's reach: both come back where the user sees them.
+TEST_F(RWControlsTest, StoredSizeBelowTheMinimumAndPlaceOffTheScreensComeBack) {
+  QWidget Form;
+  Form.setObjectName("fProbe");
+  Form.setMinimumHeight(192);
+  const QRect Work = Form.screen()->availableGeometry();
+  const struct {
+    const char *Width, *Height, *Left, *Top;
+  } Cases[] = {{"0", "0", "10", "10"}, {"-5", "-100", "-2147483648", "2147483647"}, {"300", "200", "-5000", "-5000"},
+               {"300", "200", "100000", "40"}};
+  for (const auto& Case : Cases) {
+    Ini.WriteString("fProbe", "Width", Case.Width);
+    Ini.WriteString("fProbe", "Height", Case.Height);
+    Ini.WriteString("fProbe", "Left", Case.Left);
+    Ini.WriteString("fProbe", "Top", Case.Top);
+    RWFormPos(Ini, &Form, false);
+    EXPECT_GE(Form.width(), 100) << Case.Width;
+    EXPECT_GE(Form.height(), 192) << Case.Height;
+    EXPECT_TRUE(Work.contains(Form.geometry().topLeft()) && Work.intersects(Form.geometry()))
+        << Case.Left << ", " << Case.Top;
+    RWFormPos(Ini, &Form, true);
+    EXPECT_GE(std::stoi(Stored("fProbe", "Width")), 100) << "the hidden size is not saved back";
+  }
+  Ini.WriteString("fProbe", "Left", std::to_string(Work.x() + 5));
+  Ini.WriteString("fProbe", "Top", std::to_string(Work.y() + 7));
+  RWFormPos(Ini, &Form, false);
+  EXPECT_EQ(Form.pos(), QPoint(Work.x() + 5, Work.y() + 7)) << "a place on a screen stays as it is";
+}
+
 TEST_F(RWControlsTest, WindowWithoutStoredPlaceIsCentredAndAFixedOneKeepsItsSize) {
   QWidget Form;
   Form.setObjectName("fAbout");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -39,20 +41,26 @@ protected:
     WatchFile(Name, [this](const std::string& Changed) { Reloaded.push_back(Changed); });
   }
 
-  // An options file read with n=1 into Value, which the program then sets to 2, while another
-  // program writes n=7 into the file.
+  // An options file read with n=1 into Value and m=1 into Other; the program then sets Value to
+  // 2, while another program writes m=7 into the file.
   void EditedOutside(const std::string& Name) {
-    Put(Name, "[A]\r\nn=1\r\n");
+    Put(Name, "[A]\r\nn=1\r\nm=1\r\n");
     Touch(Name, 1000);
     Ini = std::make_unique<TDIniFile>(Name);
-    Ini->RegisterRW({&Value, [this](bool Save) { Ini->RWNum("A", "n", Value, Save); }});
+    Ini->RegisterRW({&Value, [this](bool Save) {
+                       Ini->RWNum("A", "n", Value, Save);
+                       Ini->RWNum("A", "m", Other, Save);
+                     }});
     Value = 2;
-    Put(Name, "[A]\r\nn=7\r\n");
+    Put(Name, "[A]\r\nn=1\r\nm=7\r\n");
     Touch(Name, 2000);
+  }
+  static std::string Both(const char* N, const char* M) {
+    return std::string("\xEF\xBB\xBF\r\n[A]\r\nn=") + N + "\r\nm=" + M + "\r\n";
   }
 
   std::unique_ptr<TDIniFile> Ini;
-  int32_t Value = 0;
+  int32_t Value = 0, Other = 0;
   std::vector<std::string> Questions, Reloaded;
   std::vector<TReloadAnswer> Answers;
   std::function<void()> OnQuestion;
@@ -158,46 +166,41 @@ TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {
   EXPECT_EQ(Loaded, 7) << "reloading lets every handler read the changed file";
 }
 
-TEST_F(WatchListTest, PeriodicSaveLeavesAnOutsideChangeForTheQuestion) {
+// Another program's change that the user has not answered about is kept by every save, which
+// writes only this run's own changes into it, and the question still comes.
+TEST_F(WatchListTest, PeriodicSaveKeepsAnOutsideChangeForTheQuestion) {
   const std::string Name = File("Lintavo.ini");
-  Put(Name, "[A]\r\nn=1\r\n");
-  Touch(Name, 1000);
-  TDIniFile Ini(Name);
-  int32_t Value = 0;
-  Ini.RegisterRW({&Value, [&](bool Save) { Ini.RWNum("A", "n", Value, Save); }});
-  ASSERT_EQ(Value, 1);
-  Value = 2;
-  // Another program writes the file within the first minute, and again after a save.
-  Put(Name, "[A]\r\nn=7\r\n");
-  Touch(Name, 2000);
-  Ini.PeriodicSave();
-  EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n") << "not overwritten before the user was asked";
+  EditedOutside(Name);
+  Ini->PeriodicSave();
+  EXPECT_EQ(Read(Name), Both("2", "7"));
   Answers = {raYes};
   CheckWatchedFiles();
   EXPECT_EQ(Questions.size(), 1u);
-  EXPECT_EQ(Value, 7);
+  EXPECT_EQ(Value, 2);
+  EXPECT_EQ(Other, 7) << "Yes reloads what the other program wrote";
   Value = 8;
-  Ini.PeriodicSave();
-  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=8\r\n");
+  Ini->PeriodicSave();
+  EXPECT_EQ(Read(Name), Both("8", "7"));
 
-  Put(Name, "[A]\r\nn=9\r\n");
+  Put(Name, "[A]\r\nn=8\r\nm=9\r\n");
   Touch(Name, 3000);
-  Ini.PeriodicSave();
-  EXPECT_EQ(Read(Name), "[A]\r\nn=9\r\n");
+  Ini->PeriodicSave();
+  EXPECT_EQ(Read(Name), Both("8", "9"));
   Answers = {raNo};
   CheckWatchedFiles();
-  Ini.PeriodicSave();
-  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=8\r\n") << "answered No: the program's values are kept";
+  Ini->PeriodicSave();
+  EXPECT_EQ(Read(Name), Both("8", "7")) << "answered No: the program's values are kept";
 }
 
-TEST_F(WatchListTest, SaveTimerDuringTheQuestionLeavesTheOutsideChange) {
+TEST_F(WatchListTest, SaveTimerDuringTheQuestionKeepsTheOutsideChange) {
   const std::string Name = File("Lintavo.ini");
   EditedOutside(Name);
   OnQuestion = [&] { Ini->PeriodicSave(); };  // the minute is up while the question is shown
   Answers = {raYes};
   CheckWatchedFiles();
-  EXPECT_EQ(Value, 7) << "Yes reloads what the other program wrote";
-  EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n");
+  EXPECT_EQ(Other, 7) << "Yes reloads what the other program wrote";
+  EXPECT_EQ(Value, 2);
+  EXPECT_EQ(Read(Name), Both("2", "7"));
 }
 
 TEST_F(WatchListTest, QuestionClosedWithoutAnAnswerKeepsTheChangeAndComesAgain) {
@@ -206,37 +209,40 @@ TEST_F(WatchListTest, QuestionClosedWithoutAnAnswerKeepsTheChangeAndComesAgain) 
   Answers = {raUnanswered};
   CheckWatchedFiles();
   Ini->PeriodicSave();
-  EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n") << "a question that timed out is no No";
-  EXPECT_EQ(Value, 2);
+  EXPECT_EQ(Read(Name), Both("2", "7")) << "a question that timed out is no No";
+  EXPECT_EQ(Other, 1);
   Answers = {raYes};
   CheckWatchedFiles();
   EXPECT_EQ(Questions.size(), 2u) << "asked again at the next activation";
-  EXPECT_EQ(Value, 7);
+  EXPECT_EQ(Other, 7);
 }
 
-TEST_F(WatchListTest, FinalSaveLeavesAnOutsideChangeThatWasNeverOffered) {
+// A second program on the same file, or a run never activated again before its end: both
+// programs' settings are kept, each with the keys it changed.
+TEST_F(WatchListTest, TwoProcessesOnOneFileKeepEachOthersChanges) {
   const std::string Name = File("Lintavo.ini");
-  Put(Name, "[A]\r\nn=1\r\n");
+  Put(Name, "[Options]\r\nGR=13.5\r\nUN=-11.5\r\nInterrupt=25\r\n\r\n[Statistics]\r\nRunCount=1\r\n");
   Touch(Name, 1000);
   {
     TDIniFile Ini(Name);
-    int32_t Value = Ini.ReadNum("A", "n", int32_t(0));
-    Ini.WriteNum("A", "n", Value + 1);
-    // Edited while the program stays the active one, then the program is closed: no check ran.
-    Put(Name, "[A]\r\nn=7\r\n");
-    Touch(Name, 2000);
+    Ini.WriteString("Options", "GR", "22k");
+    Ini.WriteString("Options", "UN", "-11.5");  // stored unchanged, as every handler does
+    Ini.DeleteValue("Options", "Interrupt");
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      TDIniFile Second(Name);
+      Second.WriteString("Options", "UN", "-12");
+      Second.WriteString("Bench", "LineHigh", "12");
+      _exit(Second.Save() ? 0 : 1);
+    }
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
   }
-  EXPECT_EQ(Read(Name), "[A]\r\nn=7\r\n") << "the edit by another program is not written over at the end";
-
-  {
-    TDIniFile Ini(Name);
-    Ini.WriteNum("A", "n", int32_t(8));
-    Put(Name, "[A]\r\nn=9\r\n");
-    Touch(Name, 3000);
-    Answers = {raNo};
-    CheckWatchedFiles();
-  }
-  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[A]\r\nn=8\r\n") << "answered No: the program's values are saved";
+  EXPECT_EQ(Read(Name), "\xEF\xBB\xBF\r\n[Options]\r\nGR=22k\r\nUN=-12\r\n\r\n[Statistics]\r\nRunCount=1\r\n"
+                        "\r\n[Bench]\r\nLineHigh=12\r\n");
+  EXPECT_TRUE(Questions.empty());
 }
 
 TEST_F(WatchListTest, PeriodicSaveWatchesTheFileAgainAfterAnError) {

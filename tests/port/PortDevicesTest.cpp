@@ -68,6 +68,21 @@ TEST_F(PortDevicesTest, AdapterWithAStableNameIsListedUnderIt) {
   EXPECT_EQ(ListedIds(), WithDirectAndBench({"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"}));
 }
 
+// Parameters may be written in any letter case: a name that the device folder does not have as
+// written is the list's name of the same letters.
+TEST_F(PortDevicesTest, DeviceNamesOfTheListMatchInAnyLetterCase) {
+  Folder.Node("ttyUSB0");
+  Folder.Node("ttyACM1");
+  Folder.StableName("usb-FTDI_FT232R-if00-port0", "ttyACM1");
+  Folder.Node("TTYS9");  // a node of that very name: taken as written
+  const std::pair<const char*, const char*> Cases[] = {
+      {"SIM", "sim"}, {"Sim", "sim"}, {"DIRECT", "direct"}, {"/dev/TTYUSB0", "/dev/ttyUSB0"},
+      {"/DEV/SERIAL/BY-ID/USB-FTDI_FT232R-IF00-PORT0", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/dev/TTYS9", "/dev/TTYS9"}, {"/dev/TTYUSB7", "/dev/TTYUSB7"},
+      {"simulator", "simulator"}, {"", ""}};
+  for (const auto& [Written, Listed] : Cases) EXPECT_EQ(MatchPortDeviceName(Written), Listed) << Written;
+}
+
 TEST_F(PortDevicesTest, MissingFoldersStillListTheBench) {
   const TPortDeviceFolders Previous = SetPortDeviceFolders({"/nonexistent/dev", "/nonexistent/sys"});
   const auto Devices = ListPortDevices();

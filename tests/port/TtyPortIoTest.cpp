@@ -11,8 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/inotify.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "port/PortErrors.h"
 #include "port/RS232.h"
+#include "port/TtyHolder.h"
 #include "FakeTtyLines.h"
 #include "HookScope.h"
 #include "port/PortScopes.h"
@@ -268,10 +275,129 @@ TEST_F(TtyOnPseudoTerminal, DeviceHeldByAnotherProgramIsLeftAlone) {
   }
 }
 
+// Another program that holds the device: a child process with it open (as a program that neither
+// locks nor makes it exclusive, with flock, or with TIOCEXCL). Linux raises DTR and RTS on every
+// open, so the device must be refused before it is opened at all: the device's open events show it.
+struct THoldingProcess {
+  enum THold { hdOpen, hdFlock, hdExclusive };
+  THoldingProcess(const std::string& Path, THold Hold) {
+    int Ready[2], Done[2];
+    if (::pipe(Ready) != 0 || ::pipe(Done) != 0) return;
+    Pid = ::fork();
+    if (Pid == 0) {
+      ::close(Ready[0]);
+      ::close(Done[1]);
+      const int Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      const bool Held = Fd >= 0 && (Hold == hdOpen || (Hold == hdFlock ? ::flock(Fd, LOCK_EX | LOCK_NB) : ::ioctl(Fd, TIOCEXCL)) == 0);
+      const char Answer = Held ? 'y' : 'n';
+      (void)!::write(Ready[1], &Answer, 1);
+      char Byte;
+      (void)!::read(Done[0], &Byte, 1);  // until the parent closes its end
+      ::_exit(0);
+    }
+    ::close(Ready[1]);
+    ::close(Done[0]);
+    Release = Done[1];
+    char Answer = 'n';
+    Holds = ::read(Ready[0], &Answer, 1) == 1 && Answer == 'y';
+    ::close(Ready[0]);
+  }
+  ~THoldingProcess() { End(); }
+  void End() {
+    if (Release >= 0) ::close(Release);
+    Release = -1;
+    if (Pid > 0) ::waitpid(Pid, nullptr, 0);
+    Pid = -1;
+  }
+  pid_t Pid = -1;
+  int Release = -1;
+  bool Holds = false;
+};
+
+// Counts the opens of a file from now on.
+struct TOpenWatch {
+  explicit TOpenWatch(const std::string& Path) : Fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    Watching = Fd >= 0 && inotify_add_watch(Fd, Path.c_str(), IN_OPEN) >= 0;
+  }
+  ~TOpenWatch() { ::close(Fd); }
+  int Opens() const {
+    alignas(inotify_event) char Buffer[4096];
+    int Count = 0;
+    for (ssize_t Got; (Got = ::read(Fd, Buffer, sizeof Buffer)) > 0;)
+      for (char* At = Buffer; At < Buffer + Got; At += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(At)->len)
+        Count += (reinterpret_cast<inotify_event*>(At)->mask & IN_OPEN) != 0;
+    return Count;
+  }
+  int Fd;
+  bool Watching = false;
+};
+
+TEST_F(TtyOnPseudoTerminal, DeviceHeldByAnotherProcessIsNotOpened) {
+  for (const auto Hold : {THoldingProcess::hdOpen, THoldingProcess::hdFlock, THoldingProcess::hdExclusive}) {
+    TPseudoTerminal Fresh;  // a pseudo-terminal keeps the exclusive flag while its master is open
+    THoldingProcess Holder(Fresh.Path, Hold);
+    ASSERT_TRUE(Holder.Holds) << Hold;
+    TOpenWatch Watch(Fresh.Path);
+    ASSERT_TRUE(Watch.Watching) << std::strerror(errno);
+    std::string Error;
+    EXPECT_FALSE(TTtyDevice::Open(Fresh.Path, Error)) << Hold;
+    EXPECT_NE(Error.find("The device " + Fresh.Path + " is in use by another program ("), std::string::npos) << Error;
+    EXPECT_NE(Error.find("process " + std::to_string(Holder.Pid)), std::string::npos) << Error;
+    EXPECT_EQ(Watch.Opens(), 0) << "opened, and so raised the holder's lines: " << Hold;
+    if (Hold == THoldingProcess::hdExclusive) continue;
+    Holder.End();
+    EXPECT_TRUE(TTtyDevice::Open(Fresh.Path, Error)) << Error;  // free again
+    EXPECT_EQ(Watch.Opens(), 1) << "the watch sees an open";
+  }
+}
+
+// Terminal programs mark the device with a lock file named after it that holds their process id;
+// a lock whose process has ended is stale and does not hold the device.
+TEST_F(TtyOnPseudoTerminal, UucpLockFileOfALiveProcessHoldsTheDevice) {
+  const std::filesystem::path Locks =
+      std::filesystem::temp_directory_path() / ("lintavo-locks-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Locks);
+  TTtyHolderPlaces Mine;
+  Mine.LockDirs = {(Locks / "missing").string(), Locks.string()};
+  const THookScope<TTtyHolderPlaces> Places(SetTtyHolderPlaces, Mine);
+  const std::string LockFile = (Locks / ("LCK.." + std::filesystem::path(Pty.Path).filename().string())).string();
+
+  THoldingProcess Live(Pty.Path, THoldingProcess::hdOpen);
+  const pid_t LivePid = Live.Pid;
+  Live.End();  // the lock file alone marks it from here on
+  THoldingProcess Running("/dev/null", THoldingProcess::hdOpen);
+  char Text[16];
+  std::snprintf(Text, sizeof Text, "%10d\n", int(Running.Pid));
+  const int32_t Binary = Running.Pid;
+  struct TCase {
+    std::string Content;
+    bool Held;
+  } Cases[] = {{Text, true},
+               {std::string(reinterpret_cast<const char*>(&Binary), 4), true},  // the oldest form
+               {"  " + std::to_string(LivePid) + "\n", false},                    // that process has ended
+               {std::to_string(::getpid()) + "\n", false},                        // our own
+               {"garbage", true}};                                                 // no process id: named
+  for (const TCase& Case : Cases) {
+    std::ofstream(LockFile, std::ios::binary | std::ios::trunc) << Case.Content;
+    TOpenWatch Watch(Pty.Path);
+    std::string Error;
+    auto Device = TTtyDevice::Open(Pty.Path, Error);
+    EXPECT_EQ(!Device, Case.Held) << Case.Content << Error;
+    if (Case.Held) {
+      EXPECT_NE(Error.find("lock file " + LockFile), std::string::npos) << Error;
+      EXPECT_EQ(Watch.Opens(), 0);
+    }
+  }
+  std::filesystem::remove_all(Locks);
+}
+
 TEST(TtyDeviceOpen, FileThatIsNoTtyIsRefusedWithTheReason) {
   std::string Error;
-  EXPECT_FALSE(TTtyDevice::Open("/dev/null", Error));
+  const std::string File = std::filesystem::temp_directory_path() / ("lintavo-notty-" + std::to_string(::getpid()));
+  std::ofstream(File) << "x";
+  EXPECT_FALSE(TTtyDevice::Open(File, Error));
   EXPECT_NE(Error.find("not a serial port"), std::string::npos) << Error;
+  std::filesystem::remove(File);
   EXPECT_FALSE(TTtyDevice::Open("/nonexistent/ttyUSB7", Error));
   EXPECT_NE(Error.find("Error Code 2 - No such file or directory"), std::string::npos) << Error;
 }
