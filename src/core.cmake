@@ -21,9 +21,16 @@ add_library(lintavo_numeric STATIC
 target_include_directories(lintavo_numeric PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_numeric PUBLIC lintavo_frame_core)
 
+# The clock and the numbers made from its ticks, a library of its own: what reads the time needs
+# neither the port's backends nor the bench.
+add_library(lintavo_clock STATIC
+  ${LINTAVO_SRC}/port/Clock.cpp
+  ${LINTAVO_SRC}/port/TickNumbers.cpp
+)
+target_include_directories(lintavo_clock PUBLIC ${LINTAVO_SRC})
+
 add_library(lintavo_port STATIC
   ${LINTAVO_SRC}/port/RS232.cpp
-  ${LINTAVO_SRC}/port/Clock.cpp
   ${LINTAVO_SRC}/port/SleepSpin.cpp
   ${LINTAVO_SRC}/port/RealTime.cpp
   ${LINTAVO_SRC}/port/PortIo.cpp
@@ -36,7 +43,7 @@ add_library(lintavo_port STATIC
   ${LINTAVO_SRC}/port/PortDevices.cpp
 )
 target_include_directories(lintavo_port PUBLIC ${LINTAVO_SRC})
-target_link_libraries(lintavo_port PUBLIC lintavo_frame_core)
+target_link_libraries(lintavo_port PUBLIC lintavo_frame_core lintavo_clock)
 
 
 add_library(lintavo_instruments STATIC
@@ -116,4 +123,12 @@ add_library(lintavo_common_core STATIC
   ${LINTAVO_SRC}/frame/MenuPictureNames.cpp
 )
 target_include_directories(lintavo_common_core PUBLIC ${LINTAVO_SRC})
-target_link_libraries(lintavo_common_core PUBLIC lintavo_options lintavo_port)
+target_link_libraries(lintavo_common_core PUBLIC lintavo_options lintavo_clock)
+
+# The device in use and the user's choice of it, with the device options of the options file.
+add_library(lintavo_device_session STATIC
+  ${LINTAVO_SRC}/port/DeviceSession.cpp
+  ${LINTAVO_SRC}/port/DeviceOptions.cpp
+)
+target_include_directories(lintavo_device_session PUBLIC ${LINTAVO_SRC})
+target_link_libraries(lintavo_device_session PUBLIC lintavo_port lintavo_options lintavo_messages)

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include "app/LoopWindow.h"
-#include "app/PortOptions.h"
 #include "app/ProbeViewer.h"
 #include "app/TabPictures.h"
 #include "controls/DBevel.h"
@@ -36,6 +35,7 @@
 #include "numeric/OutputFormat.h"
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
+#include "port/DeviceSession.h"
 #include "port/PortDevices.h"
 #include "port/RS232.h"
 
@@ -83,12 +83,16 @@ TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
   CreateGeneratorTab();
   CreateMeasurementTabs();
   CreateTransferTabs();
+  FPreviousDeviceChanged = SetPortDeviceChanged([this] { PortDeviceChanged(); });
   setFixedSize(sizeHint());
   move(FirstLeft, FirstTop);
   FormCreate(Device);
 }
 
-TfMain::~TfMain() { FormDestroy(); }
+TfMain::~TfMain() {
+  FormDestroy();
+  SetPortDeviceChanged(FPreviousDeviceChanged);
+}
 
 void TfMain::CreateFrame() {
   setFont(WindowFont());
@@ -131,7 +135,8 @@ void TfMain::FormCreate(const QString& Device) {
   LabelFGen->SetCaption(QString::fromStdString(FormatScaledInt64(0, 2, PerformanceFrequency)));
   FillPortList();
   FillDeviceList();
-  OpenStartDevice(Device);
+  OpenStartDevice(Device.toStdString());
+  ShowActiveDevice();
   PageControl1->SetActivePageIndex(pgCommon);
   MainWindowOptions(false);  // quietly: the rate and the preview follow below
   // A refused rate must not leave the loops without looks: they could not be stopped.
@@ -253,25 +258,6 @@ void TfMain::ComboBoxDeviceDropDown() {
   ShowActiveDevice();
 }
 
-// Without a device named, direct access is taken only where the kernel grants it; otherwise the
-// bench, with the reason in the log instead of a message before the window is even up.
-void TfMain::OpenStartDevice(const QString& Device) {
-  std::string Wanted = MatchPortDeviceName(Device.toStdString());
-  if (Wanted.empty()) {
-    std::string Note;
-    Wanted = DefaultPortDevice(Note);
-    if (!Note.empty()) MainLogAdd(Note, mlInformation);
-  }
-  std::string Error;
-  if (!ActivatePortDevice(Wanted, Error)) {
-    ReportError(Error + "\nThe simulated bench is used instead.");
-    ActivatePortDevice(SimDeviceId, Error);
-  } else if (!Device.isEmpty()) {
-    KeepPortDeviceChoice(Wanted);
-  }
-  ShowActiveDevice();
-}
-
 void TfMain::ShowActiveDevice() {
   const QString Id = QString::fromStdString(ActivePortIo().DeviceId());
   const QSignalBlocker Quiet(ComboBoxDevice);
@@ -303,19 +289,15 @@ void TfMain::PageControl1Change() { WireBench(); }
 
 void TfMain::ComboBoxComAddrChange() { SelectPort(ComboBoxComAddr->currentIndex()); }
 
-void TfMain::ComboBoxDeviceChange() { ChooseDevice(ComboBoxDevice->currentData().toString()); }
-
-void TfMain::ChooseDevice(const QString& Device) {
-  const std::string Id = MatchPortDeviceName(Device.toStdString());
-  // A device that failed is opened anew when chosen again.
-  if (SamePortDevice(ActivePortIo().DeviceId(), Id) && !ActivePortIo().Failed()) return KeepPortDeviceChoice(Id);
+void TfMain::ComboBoxDeviceChange() {
   std::string Error;
-  const bool Opened = ActivatePortDevice(Id, Error);
+  if (ChoosePortDevice(ComboBoxDevice->currentData().toString().toStdString(), Error)) return;
+  ShowActiveDevice();  // the list goes back to the device in use
+  ReportError(Error);
+}
+
+void TfMain::PortDeviceChanged() {
   ShowActiveDevice();
-  if (!Opened) return ReportError(Error);
-  KeepPortDeviceChoice(Id);
-  // A newly opened device starts with its outputs off; the buttons follow.
-  LineState = {};
   UpdateLineButtons();
   WireBench();
 }

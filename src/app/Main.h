@@ -219,8 +219,6 @@ public:
   void ButtonAddCClick();
   void SaveMemoAs(TDMemo* List);
   void ComboBoxDeviceChange();
-  // Opens the device and makes it the one in use, as a choice in the list does.
-  void ChooseDevice(const QString& Id);
   void ComboBoxDeviceDropDown();
   void PageControl1Change();
 
@@ -245,8 +243,10 @@ private:
   bool AccessRefused(uint16_t Address, bool Write);
   void FillPortList();
   void FillDeviceList();
-  void OpenStartDevice(const QString& Device);
   void ShowActiveDevice();
+  // What the window does when the device in use changed: shows it, its lines and its circuit.
+  void PortDeviceChanged();
+  std::function<void()> FPreviousDeviceChanged;
   void LoadTabPictures();
   // Wires the bench circuit that the active page pictures, when the bench is the device.
   void WireBench();

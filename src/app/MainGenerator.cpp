@@ -20,6 +20,7 @@
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 #include "port/Clock.h"
+#include "port/TickNumbers.h"
 
 namespace {
 class TMorseLoopWindow final : public TMorseWindow {
@@ -69,7 +70,7 @@ void TfMain::GenerateSignal(bool Run) {
       ReadField(ComboBoxSPP, [](const std::string& Text) { return IntegerFromText(Text, true, 1, 3, 8, 1, nullptr); }));
   Settings.U = FieldValue(ComboBoxGU, 0, 1, 10);
   const int64_t Samples = int64_t(1) << Settings.SPP;
-  if (RoundHalfEven(PerformanceFrequency / (Samples * Settings.F)) == 0) return;  // nothing to draw or play
+  if (TicksOfPeriod(Samples * Settings.F) == 0) return;  // nothing to draw or play
   ReadLineVoltages();
   const TSchedule Schedule = BuildSchedule(Settings);
   if (!Run) return DrawGeneratorPreview(Settings.Type, Schedule, Settings.Ratio);
@@ -82,10 +83,7 @@ void TfMain::GenerateSignal(bool Run) {
   const auto ShowProgress = [this] {
     const TGeneratorProgress& P = GeneratorProgress;
     PanelCount->SetCaption(QString::number(P.Toggles));
-    // Microseconds in 128 bits: a nanosecond counter would overflow 64 bits within hours.
-    const __int128 Product = static_cast<__int128>(P.Now - P.Start) * 1000000;
-    const auto Microseconds = static_cast<int64_t>((Product + PerformanceFrequency / 2) / PerformanceFrequency);
-    PanelTime->SetCaption(QString::fromStdString(FormatScaledInt64(6, 2, Microseconds)));
+    PanelTime->SetCaption(QString::fromStdString(FormatScaledInt64(6, 2, TicksToMicroseconds(P.Now - P.Start))));
   };
   TMainLoopWindow Window(ButtonRun, ButtonApplyToScreen, ShowProgress);
   QApplication::processEvents();

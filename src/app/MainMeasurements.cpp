@@ -13,6 +13,7 @@
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 #include "port/Clock.h"
+#include "port/TickNumbers.h"
 #include "port/RS232.h"
 
 namespace {
@@ -24,13 +25,6 @@ void MarkEdit(TDEdit* Edit, bool Red) {
   Pal.setColor(QPalette::Base, Red ? QColor(Qt::red) : Pal.color(QPalette::Button));
   Edit->setPalette(Pal);
 }
-
-// Counter ticks of one step at Clock Hz.
-int64_t StepTicks(long double Clock) {
-  return static_cast<int64_t>(RoundHalfEven(static_cast<long double>(PerformanceFrequency) / Clock));
-}
-
-long double Seconds(int64_t Ticks) { return static_cast<long double>(Ticks) / PerformanceFrequency; }
 }  // namespace
 
 void TfMain::ButtonGetRClick() {
@@ -39,7 +33,7 @@ void TfMain::ButtonGetRClick() {
   ReadLineVoltages();
   const TChargeTime Charge = MeasureChargeTime();
   MarkEdit(EditRR, Charge.TimedOut);
-  const long double T = Seconds(Charge.Ticks);
+  const long double T = Charge.Seconds();
   EditRT->ShowText(General(T));
   EditRR->ShowText(General(ResistanceFromTime(T, U, C, LineHighVoltage)));
 }
@@ -66,7 +60,7 @@ void TfMain::ButtonRunUClick() {
   TDEdit* const Edits[4] = {EditUCTS, EditUDSR, EditURI, EditUDCD};
   for (int Line = rlCTS; Line <= rlDCD; ++Line) {
     U[Line] = RampVoltage(Times[Line], UMin, UMax, R, C);
-    Edits[Line]->ShowText(General(U[Line]) + "; " + General(Seconds(Times[Line])));
+    Edits[Line]->ShowText(General(U[Line]) + "; " + General(TicksToSeconds(Times[Line])));
   }
   ShowTransistorGain(U[rlCTS], U[rlDSR], U[rlRI], U[rlDCD]);
 }
@@ -93,18 +87,16 @@ void TfMain::ButtonClearUClick() {
 void TfMain::ButtonRunFClick() {
   const TFrequencyRun Run = RunFrequencyCount();
   TDEdit* const Edits[4] = {EditFDCD, EditFRI, EditFDSR, EditFCTS};
-  const long double Ticks = static_cast<long double>(Run.Ticks);
-  for (int i = 0; i < 4; ++i)
-    Edits[i]->ShowText(Run.Ticks > 0 ? General(static_cast<long double>(Run.Counts[i] * PerformanceFrequency) / Ticks) : QString());
-  EditF2->ShowText(Run.Ticks > 0 ? General(static_cast<long double>(Run.Passes) * PerformanceFrequency / Ticks) : QString());
+  for (int i = 0; i < 4; ++i) Edits[i]->ShowText(Run.Ticks > 0 ? General(Run.Hertz(i)) : QString());
+  EditF2->ShowText(Run.Ticks > 0 ? General(Run.PassHertz()) : QString());
 }
 
 void TfMain::ButtonRunOut8Click() {
   const auto Byte = static_cast<uint8_t>(
       CardinalFromText(ComboBoxOData->currentText().toStdString(), true, 0, 170, 255, 1, nullptr));
-  const int64_t Step = StepTicks(FieldValue(ComboBoxOClock, 1, 1000, 1000000));
+  const int64_t Step = TicksOfPeriod(FieldValue(ComboBoxOClock, 1, 1000, 1000000));
   const TTransferRun Run = RunOut8(Byte, Step);
-  if (Run.Ticks > 0) EditOut8f->ShowText(QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)));
+  if (Run.Ticks > 0) EditOut8f->ShowText(QString::number(Run.Hertz()));
 }
 
 void TfMain::ButtonClearOut8Click() { ClearClockLines(); }
@@ -114,11 +106,11 @@ void TfMain::ButtonRunIn8Click() {
     In8Running = false;  // a second click at a look: the run ends there
     return;
   }
-  const int64_t Step = StepTicks(FieldValue(ComboBox3, 1, 1000, 1000000));
+  const int64_t Step = TicksOfPeriod(FieldValue(ComboBox3, 1, 1000, 1000000));
   TMainLoopWindow Looks(ButtonRunIn8, ButtonApplyToScreen, [] {});
   const TIn8Run Run = RunIn8(Step, Looks);
   // A run stopped inside its first clock step measured no rate: an earlier run's must not stand.
-  EditIn8f->ShowText(Run.Ticks > 0 ? QString::number(RoundDiv(Run.Count * PerformanceFrequency, Run.Ticks)) : "");
+  EditIn8f->ShowText(Run.Ticks > 0 ? QString::number(Run.Hertz()) : "");
   for (const TIn8Record& Record : Run.Records)
     AddLineToList(MemoI, QString("%1: %2").arg(Record.Time).arg(Record.Value));
 }

@@ -7,7 +7,6 @@
 
 #include "app/Application.h"
 #include "app/Main.h"
-#include "app/PortOptions.h"
 #include "app/ProgramParams.h"
 #include "app/RealTimeOption.h"
 #include "frame/CommonParams.h"
@@ -15,6 +14,8 @@
 #include "frame/Startup.h"
 #include "frame/TerminationSignals.h"
 #include "options/DIniFile.h"
+#include "port/DeviceOptions.h"
+#include "port/DeviceSession.h"
 
 int main(int argc, char* argv[]) {
   // A file-size limit (ulimit -f) fails the write that passes it, which the file layer and the
@@ -39,10 +40,9 @@ int main(int argc, char* argv[]) {
   // the finished window.
   auto Main = std::make_unique<TfMain>(QString::fromStdString(DeviceToOpen(StartDevice(ProgramArguments()))));
   AfterCreateMainForm(*Main);
-  TfMain& Window = *Main;
-  SetDeviceChooser([&Window](const std::string& Device) { Window.ChooseDevice(QString::fromStdString(Device)); });
-  SetPortOptionsLoaded([&Window] { ReloadPortOptions(Window); });
-  const int ExitCode = RunMessageLoop(Window);
+  SetDeviceChooser(ChoosePortDeviceOrReport);
+  SetPortOptionsLoaded(ReloadPortDevice);
+  const int ExitCode = RunMessageLoop(*Main);
   SetPortOptionsLoaded(nullptr);
   SetDeviceChooser(nullptr);
   PortOptions.reset();  // stores the port device and the bench

@@ -20,7 +20,11 @@
 #include "numeric/OutputFormat.h"
 
 TCommonMenu CommonMenu;
+namespace {
 THook<void(std::function<void()> Done)> InteractiveUpdateCheck;
+}  // namespace
+
+TUpdateCheck SetInteractiveUpdateCheck(TUpdateCheck Check) { return InteractiveUpdateCheck.Set(std::move(Check)); }
 
 std::string LocalHomepageFileName() { return ExeDir + "ReadMe/index.html"; }
 

@@ -54,7 +54,8 @@ void CreateCommonMenu(QWidget* Menu);
 
 // The interactive update check: runs, shows its questions and messages on the user-interface
 // thread, and calls Done when it has ended. Start-up installs it.
-extern THook<void(std::function<void()> Done)> InteractiveUpdateCheck;
+using TUpdateCheck = std::function<void(std::function<void()> Done)>;
+TUpdateCheck SetInteractiveUpdateCheck(TUpdateCheck Check);  // returns the previous one
 
 // The file "Local Homepage" opens: ExeDir + "ReadMe/index.html".
 std::string LocalHomepageFileName();

@@ -92,7 +92,7 @@ bool InitApplication(bool Minimal) {
   // What the folders said before a dialog could be shown.
   if (!Minimal) ShowUnshownMessages();
   SystemOptionChanged.Set(ChangeSystemOption);
-  InteractiveUpdateCheck.Set([](std::function<void()> Done) { CheckForUpdateInBackground(nullptr, std::move(Done)); });
+  SetInteractiveUpdateCheck([](std::function<void()> Done) { CheckForUpdateInBackground(nullptr, std::move(Done)); });
   if (Minimal) return true;
   if (SplashAtStart(GlobalOptionOn(goShowSplashScreenWhenApplicationStarts), ProgramArguments())) ShowSplashScreen(true);
   if (GlobalOptionOn(goAutomaticallyCheckForUpdate) &&
@@ -122,7 +122,7 @@ void FinishApplication(std::unique_ptr<QWidget> MainForm) {
   // Unregistering saves: the statistics receive this run's time here.
   if (MainIni) MainIni->UnregisterRW(CommonSettingsHandler());
   SystemOptionChanged.Set(nullptr);
-  InteractiveUpdateCheck.Set(nullptr);
+  SetInteractiveUpdateCheck(nullptr);
   EndUpdateCheck();
   HideSplashScreen(true);
   MainForm.reset();

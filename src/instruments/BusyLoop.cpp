@@ -2,13 +2,14 @@
 
 #include "numeric/OutputFormat.h"
 #include "port/Clock.h"
+#include "port/TickNumbers.h"
 
 long double InterruptRate = 0;
 int64_t ScreenInterval = 0;
 
 void SetInterruptRate(long double Rate) {
   InterruptRate = Rate;
-  ScreenInterval = static_cast<int64_t>(RoundHalfEven(static_cast<long double>(PerformanceFrequency) / Rate));
+  ScreenInterval = TicksOfPeriod(Rate);
 }
 
 void BusyLoopLook(TLoopWindow& Window, int64_t& NextLook) {

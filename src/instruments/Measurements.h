@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "instruments/BusyLoop.h"
+#include "port/TickNumbers.h"
 
 // Get R: RTS charges the known C through R up to the threshold of CTS.
 struct TChargeTime {
   int64_t Ticks = 0;  // from switching RTS on to the last reading before CTS changed
   bool TimedOut = false;
+  long double Seconds() const { return TicksToSeconds(Ticks); }
 };
 TChargeTime MeasureChargeTime();
 // R = t / (-ln(1 - U / High) x C); U / High must lie between 0 and 1 (else the logarithm has no
@@ -59,6 +61,10 @@ struct TFrequencyRun {
   std::array<int64_t, 4> Counts{};  // DCD, RI, DSR, CTS
   int64_t Passes = 0;
   int64_t Ticks = 0;
+  // The rising edges of a line (0 DCD to 3 CTS), and the passes of the loop, per second; 0 for
+  // no time.
+  long double Hertz(int Line) const { return TicksToHertz(Counts[Line], Ticks); }
+  long double PassHertz() const { return TicksToHertz(Passes, Ticks); }
 };
 TFrequencyRun RunFrequencyCount();
 
@@ -66,6 +72,7 @@ TFrequencyRun RunFrequencyCount();
 struct TTransferRun {
   int64_t Count = 0;  // bits sent, or clock toggles read
   int64_t Ticks = 0;
+  int64_t Hertz() const { return RoundedHertz(Count, Ticks); }  // 0 for no time
 };
 TTransferRun RunOut8(uint8_t Byte, int64_t StepTicks);
 

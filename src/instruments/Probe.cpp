@@ -6,6 +6,7 @@
 
 #include "numeric/OutputFormat.h"
 #include "port/Clock.h"
+#include "port/TickNumbers.h"
 #include "port/RS232.h"
 #include "port/RealTime.h"
 #include "port/SleepSpin.h"
@@ -103,8 +104,5 @@ TProbeRun RunProbeCapture(TLoopWindow& Window) {
 }
 
 int64_t ProbeLoopRate(const TProbeRun& Run) {
-  if (Run.Elapsed <= 0) return 0;
-  // In 128 bits: passes times a nanosecond rate leave 64 bits after a few minutes.
-  const __int128 Product = static_cast<__int128>(Run.Passes) * PerformanceFrequency;
-  return static_cast<int64_t>((Product + Run.Elapsed / 2) / Run.Elapsed);
+  return RoundedHertz(Run.Passes, Run.Elapsed);
 }

@@ -35,8 +35,8 @@ void ReportHandlerError(const std::string& Message) {
 }  // namespace
 
 void InstallReloadQuestion() {
-  AskReload = AskReloadInMessageDialog;
-  ReportReloadError = ReportHandlerError;
+  SetReloadQuestion(AskReloadInMessageDialog);
+  SetReloadErrorReport(ReportHandlerError);
 }
 
 TOptionsFileEvents::TOptionsFileEvents(TDFile& File) : FFile(File) {

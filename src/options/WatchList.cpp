@@ -5,21 +5,28 @@
 #include <ctime>
 #include <exception>
 
+#include "frame/Hook.h"
 #include "numeric/OutputFormat.h"
 
 namespace {
 std::vector<TWatchedFile> Watched;
 int CheckDepth = 0;  // 0 idle, 1 a check runs, 2 one more check is due afterwards
-}  // namespace
+THook<TReloadAnswer(const std::string&)> AskReload;
+THook<std::string(int64_t)> WriteTimeFormat;
+THook<void(const std::string&)> ReloadErrorReport;
 
-std::function<TReloadAnswer(const std::string&)> AskReload = [](const std::string&) { return raNo; };
-std::function<std::string(int64_t)> FormatWriteTime = [](int64_t Time) {
+std::string FormatWriteTime(int64_t Time) {
+  if (WriteTimeFormat) return WriteTimeFormat.Call(Time);
   const time_t Seconds = time_t(Time / 1000000000);
   std::tm Local{};
   localtime_r(&Seconds, &Local);
   return FormatDateTimeText(0, 2, EncodeDate(1970, 1, 1) + double(Seconds + Local.tm_gmtoff) / 86400.0);
-};
-std::function<void(const std::string&)> ReportReloadError = [](const std::string&) {};
+}
+}  // namespace
+
+TReloadQuestion SetReloadQuestion(TReloadQuestion Ask) { return AskReload.Set(std::move(Ask)); }
+TWriteTimeFormat SetWriteTimeFormat(TWriteTimeFormat Format) { return WriteTimeFormat.Set(std::move(Format)); }
+TReloadErrorReport SetReloadErrorReport(TReloadErrorReport Report) { return ReloadErrorReport.Set(std::move(Report)); }
 
 int64_t FileWriteTime(const std::string& Name) {
   struct stat Info;
@@ -77,7 +84,8 @@ static void CheckOnce() {
     // answer comes again at the next check.
     const TReloadAnswer Answer =
         YesToAll ? raYes
-                 : AskReload(Name + "\nhas been modified " + FormatWriteTime(Now) + " outside of the application\nReload it?");
+                 : !AskReload ? raNo
+                 : AskReload.Call(Name + "\nhas been modified " + FormatWriteTime(Now) + " outside of the application\nReload it?");
     if (Answer == raUnanswered) continue;
     SetWatchedTime(Name, Now);
     if (Answer == raNoToAll) return;
@@ -86,7 +94,7 @@ static void CheckOnce() {
     try {
       if (Handler) Handler(Name);
     } catch (const std::exception& Error) {
-      ReportReloadError(Error.what());
+      if (ReloadErrorReport) ReloadErrorReport(Error.what());
     }
   }
 }

@@ -30,12 +30,16 @@ const std::vector<TWatchedFile>& WatchedFiles();
 bool WatchedFileChanged(const std::string& Name);
 
 // Asks whether a changed file is to be reloaded; Text is the question. A question closed without an
-// answer skips the file in this check and leaves its change to be offered again.
-extern std::function<TReloadAnswer(const std::string& Text)> AskReload;
-// Formats a last-write time for the question; the user's regional date and time form by default.
-extern std::function<std::string(int64_t WriteTime)> FormatWriteTime;
-// Reports an error that a reload handler raised.
-extern std::function<void(const std::string& Message)> ReportReloadError;
+// answer skips the file in this check and leaves its change to be offered again. Without one, no
+// file is reloaded. Each Set routine returns the previous handler.
+using TReloadQuestion = std::function<TReloadAnswer(const std::string& Text)>;
+TReloadQuestion SetReloadQuestion(TReloadQuestion Ask);
+// Formats a last-write time for the question; without one, the user's regional date and time form.
+using TWriteTimeFormat = std::function<std::string(int64_t WriteTime)>;
+TWriteTimeFormat SetWriteTimeFormat(TWriteTimeFormat Format);
+// Reports an error that a reload handler raised; without one, the error is dropped.
+using TReloadErrorReport = std::function<void(const std::string& Message)>;
+TReloadErrorReport SetReloadErrorReport(TReloadErrorReport Report);
 
 // Goes through the list once; an activation during a check makes it run once more afterwards.
 void CheckWatchedFiles();

@@ -86,16 +86,23 @@ TPortDeviceFolders SetPortDeviceFolders(TPortDeviceFolders NewFolders) {
 
 TTtyOpener SetTtyOpener(TTtyOpener Opener) { return TtyOpener.Set(std::move(Opener)); }
 
-bool IsPortDeviceId(const std::string& Id) {
-  if (Id == DirectDeviceId || Id == SimDeviceId) return true;
+namespace {
+// Each kind of device answers the same questions: whether an id names one of its devices, which
+// of its devices are here, and how to open one. A new kind is one more entry of the table.
+struct TPortBackend {
+  bool (*Names)(const std::string& Id);
+  void (*List)(std::vector<TPortDevice>& Devices);
+  std::unique_ptr<TPortIo> (*Open)(const std::string& Id, std::string& Error);
+};
+
+bool IsTtyDeviceId(const std::string& Id) {
   if (Id.rfind(StableTtyFolder, 0) == 0) return IsStableName(Id.substr(StableTtyFolder.size()));
   return Id.rfind(DevPrefix, 0) == 0 && std::regex_match(Id.substr(DevPrefix.size()), TtyName);
 }
 
-std::vector<TPortDevice> ListPortDevices() {
-  std::vector<TPortDevice> Devices;
-  if (TDirectPortIo::Offered()) Devices.push_back({DirectDeviceId, PortDeviceCaption(DirectDeviceId)});
-
+// Every serial tty that has hardware behind it, under its stable name from serial/by-id when it
+// has one.
+void ListTtyDevices(std::vector<TPortDevice>& Devices) {
   struct TFound {
     std::string Kind;
     int Number;
@@ -121,8 +128,39 @@ std::vector<TPortDevice> ListPortDevices() {
     else
       Devices.push_back({StableTtyFolder + Link->second, "/dev/" + Name + " (" + Link->second + ")"});
   }
+}
 
-  Devices.push_back({SimDeviceId, PortDeviceCaption(SimDeviceId)});
+std::unique_ptr<TPortIo> OpenTtyDevice(const std::string& Id, std::string& Error) {
+  auto Lines = TtyOpener ? TtyOpener.Call(Id, Error) : std::unique_ptr<TTtyLines>(TTtyDevice::Open(Id, Error));
+  if (!Lines) return nullptr;
+  return TTtyPortIo::Create(std::move(Lines), Id, Error);
+}
+
+// In the order of the list: direct, the ttys, the bench.
+const TPortBackend Backends[] = {
+    {[](const std::string& Id) { return Id == DirectDeviceId; },
+     [](std::vector<TPortDevice>& Devices) {
+       if (TDirectPortIo::Offered()) Devices.push_back({DirectDeviceId, PortDeviceCaption(DirectDeviceId)});
+     },
+     [](const std::string&, std::string& Error) -> std::unique_ptr<TPortIo> { return TDirectPortIo::Open(Error); }},
+    {IsTtyDeviceId, ListTtyDevices, OpenTtyDevice},
+    {[](const std::string& Id) { return Id == SimDeviceId; },
+     [](std::vector<TPortDevice>& Devices) { Devices.push_back({SimDeviceId, PortDeviceCaption(SimDeviceId)}); },
+     [](const std::string&, std::string&) -> std::unique_ptr<TPortIo> { return std::make_unique<TSimBench>(); }},
+};
+
+const TPortBackend* BackendOf(const std::string& Id) {
+  for (const TPortBackend& Backend : Backends)
+    if (Backend.Names(Id)) return &Backend;
+  return nullptr;
+}
+}  // namespace
+
+bool IsPortDeviceId(const std::string& Id) { return BackendOf(Id) != nullptr; }
+
+std::vector<TPortDevice> ListPortDevices() {
+  std::vector<TPortDevice> Devices;
+  for (const TPortBackend& Backend : Backends) Backend.List(Devices);
   return Devices;
 }
 
@@ -141,18 +179,13 @@ std::string PortDeviceCaption(const std::string& Id) {
 bool ActivatePortDevice(const std::string& Id, std::string& Error) {
   // The device is held for this program alone: let go of it before it can be opened again.
   if (SamePortDevice(ActivePortIo().DeviceId(), Id)) ActivePortIo().Release();
-  std::unique_ptr<TPortIo> Backend;
-  if (Id == SimDeviceId) {
-    Backend = std::make_unique<TSimBench>();
-  } else if (Id == DirectDeviceId) {
-    Backend = TDirectPortIo::Open(Error);
-  } else if (IsPortDeviceId(Id)) {
-    auto Lines = TtyOpener ? TtyOpener.Call(Id, Error) : std::unique_ptr<TTtyLines>(TTtyDevice::Open(Id, Error));
-    if (Lines) Backend = TTtyPortIo::Create(std::move(Lines), Id, Error);
-  } else {
+  const TPortBackend* Backend = BackendOf(Id);
+  if (!Backend) {
     Error = "Unknown device '" + Id + "'. Use direct, sim or a serial device such as /dev/ttyUSB0.";
+    return false;
   }
-  if (!Backend) return false;
-  SetActivePortIo(std::move(Backend));
+  std::unique_ptr<TPortIo> Opened = Backend->Open(Id, Error);
+  if (!Opened) return false;
+  SetActivePortIo(std::move(Opened));
   return true;
 }

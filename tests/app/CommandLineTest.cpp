@@ -110,7 +110,7 @@ TEST_F(CommandLineTest, UnknownArgumentsAreWarnedAboutAndTheRestIsRead) {
 TEST_F(CommandLineTest, DeviceOfALaterCommandLineIsChosenAsInTheList) {
   ReadCommandLine("lintavo Device=/dev/ttyUSB999");  // the start's own: opened with the window
   EXPECT_TRUE(Reported().isEmpty());
-  SetDeviceChooser([this](const std::string& Device) { Main->ChooseDevice(QString::fromStdString(Device)); });
+  SetDeviceChooser(ChoosePortDeviceOrReport);
   ReadCommandLine("lintavo Device=/dev/ttyUSB999");
   ASSERT_EQ(Reported().size(), 1);
   EXPECT_TRUE(Reported()[0].contains("/dev/ttyUSB999"));
@@ -125,7 +125,7 @@ TEST_F(CommandLineTest, DeviceInAnotherLetterCaseIsTheListedOne) {
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("\n").toStdString();
   EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
   EXPECT_EQ(ChosenPortDevice(), "sim");
-  SetDeviceChooser([this](const std::string& Device) { Main->ChooseDevice(QString::fromStdString(Device)); });
+  SetDeviceChooser(ChoosePortDeviceOrReport);
   ReadCommandLine("lintavo Device=Sim");
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("\n").toStdString();
   EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), "sim");

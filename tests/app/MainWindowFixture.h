@@ -10,29 +10,23 @@
 
 #include "frame/ErrorBox.h"
 #include "app/Main.h"
-#include "app/PortOptions.h"
+#include "port/DeviceOptions.h"
+#include "port/DeviceSession.h"
 #include "controls/DButton.h"
 #include "controls/DDropDownList.h"
 #include "controls/DPageControl.h"
 #include "frame/Msg.h"
 #include "port/RS232.h"
+#include "HookScope.h"
+#include "frame/MessageScope.h"
+#include "port/DeviceChoiceScope.h"
+#include "port/PortScopes.h"
 
 struct TMainWindowFixture : ::testing::Test {
-  TMainWindowFixture() {
-    MessageHistory.clear();
-    IgnoreAllState = iaNone;
-    LineState = {};
-    Previous = SetErrorBoxHandler([this](const QString& Text) { Errors << Text; });
-    Main = std::make_unique<TfMain>("sim");
-  }
+  TMainWindowFixture() { Main = std::make_unique<TfMain>("sim"); }
   ~TMainWindowFixture() override {
     QCoreApplication::removePostedEvents(&Pending);  // nothing of this test reaches the next one
     Main.reset();
-    SetErrorBoxHandler(Previous);
-    SetActivePortIo(nullptr);
-    SelectPort(-1);
-    LineState = {};
-    KeepPortDeviceChoice("");  // the window's device counts as chosen
   }
   template <typename T = QWidget>
   T* Find(const char* Name) {
@@ -62,9 +56,14 @@ struct TMainWindowFixture : ::testing::Test {
         Qt::QueuedConnection);
   }
 
+  TMessageHistoryScope History;
+  TLineStateScope Lines;
+  TSelectedPortScope Selected;
+  TActivePortScope Backend;
+  TDeviceChoiceScope Choice;
   QObject Pending;
-  TErrorBoxHandler Previous;
   QStringList Errors;
+  THookScope<TErrorBoxHandler> ErrorBoxes{SetErrorBoxHandler, [this](const QString& Text) { Errors << Text; }};
   std::unique_ptr<TfMain> Main;
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 struct MeasurementTabsTest : TMainWindowFixture {
-  ~MeasurementTabsTest() override { SetBenchParts({}); }
+  TBenchPartsScope BuiltParts;
   // Opens Page with the bench built from Parts.
   void Wire(TMainPage Page, const TBenchParts& Parts) {
     SetBenchParts(Parts);

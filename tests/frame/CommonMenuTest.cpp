@@ -127,7 +127,7 @@ TEST_F(CommonMenuTest, LoggingLevelMenuMarksALevelSetElsewhereWhenItOpens) {
 TEST_F(CommonMenuTest, CheckForUpdateRecordsTheTimeAndIsDisabledWhileTheCheckRuns) {
   CreateCommonMenu(Window.menuBar());
   std::function<void()> Done;
-  const auto Saved = InteractiveUpdateCheck.Set([&Done](std::function<void()> Finished) { Done = std::move(Finished); });
+  const auto Saved = SetInteractiveUpdateCheck([&Done](std::function<void()> Finished) { Done = std::move(Finished); });
   LastUpdate = 0;
   const double Before = LocalNow();
   Item("CheckForUpdate1")->trigger();
@@ -136,7 +136,7 @@ TEST_F(CommonMenuTest, CheckForUpdateRecordsTheTimeAndIsDisabledWhileTheCheckRun
   ASSERT_TRUE(Done);
   Done();
   EXPECT_TRUE(Item("CheckForUpdate1")->isEnabled());
-  InteractiveUpdateCheck.Set(Saved);
+  SetInteractiveUpdateCheck(Saved);
   LastUpdate = 0;
 }
 

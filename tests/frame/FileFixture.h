@@ -14,7 +14,9 @@
 
 #include "frame/Files.h"
 #include "frame/Msg.h"
+#include "HookScope.h"
 #include "RecordingLog.h"
+#include "frame/MessageScope.h"
 
 // Answers each question through a function of the shown record; "&Ignore" or "OK" by default.
 struct TAnsweringPresenter final : TMessagePresenter {
@@ -77,15 +79,6 @@ private:
 
 class FileFixture : public ::testing::Test, protected TTempPaths {
 protected:
-  FileFixture() {
-    MessageHistory.clear();
-    IgnoreAllState = iaNone;
-    Previous = SetMessagePresenter(&Presenter);
-  }
-  ~FileFixture() override {
-    SetMessagePresenter(Previous);
-    MessageHistory.clear();
-  }
   // The texts of the messages given so far, with their parameters.
   static std::vector<std::string> Messages() {
     std::vector<std::string> Texts;
@@ -93,7 +86,8 @@ protected:
     return Texts;
   }
 
+  TMessageHistoryScope History;
   TAnsweringPresenter Presenter;
-  TMessagePresenter* Previous = nullptr;
+  THookScope<TMessagePresenter*> Presenting{SetMessagePresenter, &Presenter};
   TRecordingLog Log;
 };

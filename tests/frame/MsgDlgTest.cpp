@@ -18,21 +18,17 @@
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"
+#include "HookScope.h"
 #include "frame/ErrorBox.h"
+#include "frame/MessageScope.h"
 #include "port/Clock.h"
 
 namespace {
 struct MsgDlgTest : ::testing::Test {
-  MsgDlgTest() {
-    MessageHistory.clear();
-    IgnoreAllState = iaNone;
-    InstallMessageDialog();
-    PreviousBox = SetErrorBoxHandler([this](const QString& Text) { Boxes << Text; });
-  }
+  MsgDlgTest() { InstallMessageDialog(); }
   ~MsgDlgTest() override {
     SetMessageDialogRunner(nullptr);
     SetMessagePresenter(nullptr);
-    SetErrorBoxHandler(PreviousBox);
   }
   // Runs the next showing through Act, which gets the shown dialog.
   void OnShow(std::function<void(TfMsgDlg&)> Act) {
@@ -47,7 +43,8 @@ struct MsgDlgTest : ::testing::Test {
   static void AddRecords(int Count) {
     for (int i = 0; i < Count; ++i) MessageHistory.push_back({mlWarning, false, iaNone, 0, "Record " + std::to_string(i + 1), {}, 0, {"OK"}, 0, 0});
   }
-  TErrorBoxHandler PreviousBox;
+  TMessageHistoryScope History;
+  THookScope<TErrorBoxHandler> ErrorBoxes{SetErrorBoxHandler, [this](const QString& Text) { Boxes << Text; }};
   QStringList Boxes;
   TVirtualClock Clock;  // the countdown's time
 };

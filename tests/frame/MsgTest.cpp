@@ -6,8 +6,10 @@
 #include <stdexcept>
 
 #include "frame/ErrorCode.h"
+#include "HookScope.h"
 #include "frame/MessageSounds.h"
 #include "RecordingLog.h"
+#include "frame/MessageScope.h"
 
 namespace {
 // Answers each showing through a function of the shown record; counts the showings.
@@ -25,12 +27,6 @@ struct TFakePresenter final : TMessagePresenter {
 };
 
 struct MsgTest : ::testing::Test {
-  MsgTest() {
-    MessageHistory.clear();
-    IgnoreAllState = iaNone;
-    Previous = SetMessagePresenter(&Presenter);
-  }
-  ~MsgTest() override { SetMessagePresenter(Previous); }
   // The presenter answers with the caption Caption, "for all" and Shift as given.
   void AnswerWith(const std::string& Caption, bool ForAll = false, bool Shift = false) {
     Presenter.Answer = [=](size_t Item) {
@@ -39,8 +35,9 @@ struct MsgTest : ::testing::Test {
       AnswerRecord(Item, Index, ForAll, Shift);
     };
   }
+  TMessageHistoryScope History;
   TFakePresenter Presenter;
-  TMessagePresenter* Previous = nullptr;
+  THookScope<TMessagePresenter*> Presenting{SetMessagePresenter, &Presenter};
   TRecordingLog Log;
 };
 
@@ -155,7 +152,7 @@ TEST_F(MsgTest, ButtonsAreOfferedInIndexOrder) {
 namespace {
 TEST_F(MsgTest, EachLevelPlaysItsDesktopEventAsItsDialogOpens) {
   std::vector<std::string> Played;
-  const TSoundPlayer Previous = SetSoundPlayer([&Played](const std::string& Event) { Played.push_back(Event); });
+  const THookScope<TSoundPlayer> Player(SetSoundPlayer, [&Played](const std::string& Event) { Played.push_back(Event); });
   AnswerWith("OK");
   for (const TMessageLevel Level : {mlConfirmation, mlDebug, mlInformation, mlWarning, mlError, mlFatalError, mlNone})
     MessageDialog("Level", Level, ButtonSet({dbOK}));
@@ -170,16 +167,16 @@ TEST_F(MsgTest, EachLevelPlaysItsDesktopEventAsItsDialogOpens) {
   IgnoreAllState = iaAll;
   ReportWarning("Never shown");
   EXPECT_TRUE(Played.empty());
-  SetSoundPlayer(Previous);
 }
 
 TEST_F(MsgTest, MessagesMadeBeforeADialogCouldShowThemAreShownLater) {
-  SetMessagePresenter(nullptr);
-  ReportWarning("Early");
-  ReportWarning("Early too");
-  SetMessagePresenter(&Presenter);
+  {
+    const THookScope<TMessagePresenter*> NoDialogYet(SetMessagePresenter, nullptr);
+    ReportWarning("Early");
+    ReportWarning("Early too");
+  }
   std::vector<std::string> Shown, Played;
-  const TSoundPlayer PreviousPlayer = SetSoundPlayer([&Played](const std::string& Event) { Played.push_back(Event); });
+  const THookScope<TSoundPlayer> Player(SetSoundPlayer, [&Played](const std::string& Event) { Played.push_back(Event); });
   Presenter.Answer = [&Shown](size_t Item) { Shown.push_back(MessageHistory[Item].Text); };
   ShowUnshownMessages();
   EXPECT_EQ(Shown, std::vector<std::string>{"Early"});  // from the first on; the dialog pages to the rest
@@ -187,6 +184,5 @@ TEST_F(MsgTest, MessagesMadeBeforeADialogCouldShowThemAreShownLater) {
   ShowUnshownMessages();
   EXPECT_EQ(Shown.size(), 1u);  // once
   EXPECT_EQ(Played.size(), 1u);
-  SetSoundPlayer(PreviousPlayer);
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "HookScope.h"
 #include "RecordingLog.h"
 #include "frame/DesktopSounds.h"
 #include "frame/MessageSounds.h"
@@ -30,7 +31,7 @@ void WithOpenDialog(const std::function<void(QDialog&)>& Act) {
 
 TEST(SoundsDialogTest, TheSwitchAndTheListenButtonActAtOnce) {
   std::vector<std::string> Played;
-  const TSoundPlayer Previous = SetSoundPlayer([&Played](const std::string& Event) { Played.push_back(Event); });
+  const THookScope<TSoundPlayer> Player(SetSoundPlayer, [&Played](const std::string& Event) { Played.push_back(Event); });
   WithOpenDialog([](QDialog& Dialog) {
     auto* Switch = Dialog.findChild<QCheckBox*>("CheckBoxMessageSounds");
     ASSERT_NE(Switch, nullptr);
@@ -49,7 +50,6 @@ TEST(SoundsDialogTest, TheSwitchAndTheListenButtonActAtOnce) {
     Dialog.findChild<QCheckBox*>("CheckBoxMessageSounds")->click();
   });
   EXPECT_TRUE(MessageSoundsOn);
-  SetSoundPlayer(Previous);
 }
 
 TEST(DesktopSoundsTest, PlayingWorksOrStaysSilentWithoutASoundDevice) {

@@ -9,6 +9,7 @@
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
 #include "port/RS232.h"
+#include "port/PortScopes.h"
 
 // A run's window that presses Escape once the virtual clock reaches StopAtNs; its Run button
 // clears the run's flag.
@@ -38,12 +39,6 @@ struct TBenchFixture : ::testing::Test {
     Bench->SetCircuit(std::move(Owned));
     SetActivePortIo(std::move(Bench));
     SelectPort(0);
-    LineState = {};
-  }
-  ~TBenchFixture() override {
-    SetActivePortIo(nullptr);
-    SelectPort(-1);
-    LineState = {};
   }
   // Wires another circuit of the same kind, with other parts, in place of the first.
   void Rewire(std::unique_ptr<TCircuit> Owned) {
@@ -51,5 +46,8 @@ struct TBenchFixture : ::testing::Test {
     dynamic_cast<TSimBench&>(ActivePortIo()).SetCircuit(std::move(Owned));
   }
   TVirtualClock Clock;
+  TActivePortScope Backend;  // after the clock: the bench goes before it
+  TSelectedPortScope Selected;
+  TLineStateScope Lines;
   TCircuit* Circuit = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "port/BenchCircuits.h"
 #include "port/Clock.h"
 #include "port/RS232.h"
+#include "port/PortScopes.h"
 
 namespace {
 // A window that presses Escape once the virtual clock reaches StopAtNs, or stops by a second
@@ -39,8 +40,6 @@ protected:
     SetInterruptRate(25);
   }
   ~ProbeTest() override {
-    SetActivePortIo(nullptr);
-    SelectPort(-1);
     ClearProbeRecords();
     ProbeStoreLimit = int64_t(1) << 30;
   }
@@ -52,6 +51,8 @@ protected:
     return RunProbeCapture(Window);
   }
   TVirtualClock Clock;
+  TActivePortScope Backend;  // after the clock: the bench goes before it
+  TSelectedPortScope Selected;
   TSimBench* BenchPtr = nullptr;
 };
 

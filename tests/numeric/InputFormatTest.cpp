@@ -4,6 +4,7 @@
 
 #include "../frame/RecordingLog.h"
 #include "frame/Msg.h"
+#include "../frame/MessageScope.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 #include "RegionalScope.h"
@@ -62,8 +63,7 @@ TEST(DurationFromText, RegionalDecimalSeparatorWhenAsked) {
 }
 
 struct DateFromTextTest : ::testing::Test {
-  DateFromTextTest() { MessageHistory.clear(); }
-  ~DateFromTextTest() override { MessageHistory.clear(); }
+  TMessageHistoryScope History;
   const double ChristmasEve = EncodeDate(2010, 12, 24);
 };
 

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "controls/DButton.h"
+#include "HookScope.h"
 #include "frame/FileFixture.h"
 #include "frame/MsgDlg.h"
 
@@ -20,13 +21,13 @@ namespace {
 
 class MainIniFileTest : public FileFixture {
 protected:
-  MainIniFileTest() : PreviousAsk(AskReload) {}
   ~MainIniFileTest() override {
     SetMessageDialogRunner(nullptr);
     while (!WatchedFiles().empty()) UnwatchFile(WatchedFiles().front().FileName);
-    AskReload = PreviousAsk;
-    ReportReloadError = [](const std::string&) {};
   }
+  // The program installs its question and report; the test's end takes them away again.
+  THookScope<TReloadQuestion> ReloadQuestion{SetReloadQuestion, nullptr};
+  THookScope<TReloadErrorReport> ReloadErrors{SetReloadErrorReport, nullptr};
   std::string Name() const { return Root + "home/Lintavo.ini"; }
   // One tick of the save timer, without waiting for it.
   static void Tick(TMainIniFile& Options) {
@@ -39,7 +40,6 @@ protected:
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QCoreApplication::processEvents();
   }
-  std::function<TReloadAnswer(const std::string&)> PreviousAsk;
 };
 
 TEST_F(MainIniFileTest, TimerSavesEveryMinuteAndReleaseWritesTheFile) {
@@ -136,7 +136,7 @@ TEST_F(MainIniFileTest, AnUnansweredReloadQuestionIsWithdrawn) {
     bool Visible() const override { return Showing; }
     void Present(size_t) override {}  // closed by its countdown
   } Silent;
-  SetMessagePresenter(&Silent);
+  const THookScope<TMessagePresenter*> Quiet(SetMessagePresenter, &Silent);
   const auto Question = [&](const char* Time) {
     return Name() + "\nhas been modified " + Time + " outside of the application\nReload it?";
   };
@@ -146,7 +146,6 @@ TEST_F(MainIniFileTest, AnUnansweredReloadQuestionIsWithdrawn) {
   ReportWarning("Something else");
   EXPECT_EQ(OldestUnanswered(), int64_t(MessageHistory.size() - 1)) << "only the other message still waits";
   for (size_t Record : {0u, 1u}) EXPECT_EQ(MessageHistory[Record].Res, ResWithdrawn);
-  SetMessagePresenter(&Presenter);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HookScope.h"
 #include "frame/FileFixture.h"
 #include "options/DIniFile.h"
 
@@ -20,18 +21,16 @@ namespace {
 
 class WatchListTest : public FileFixture {
 protected:
-  WatchListTest() {
-    AskReload = [this](const std::string& Text) {
-      Questions.push_back(Text);
-      if (OnQuestion) OnQuestion();
-      return Answers.empty() ? raNo : Answers[(Questions.size() - 1) % Answers.size()];
-    };
-    FormatWriteTime = [](int64_t) { return std::string("TIME"); };
-  }
   ~WatchListTest() override {
     while (!WatchedFiles().empty()) UnwatchFile(WatchedFiles().front().FileName);
-    AskReload = [](const std::string&) { return raNo; };
   }
+  THookScope<TReloadQuestion> Asking{SetReloadQuestion, [this](const std::string& Text) {
+                                       Questions.push_back(Text);
+                                       if (OnQuestion) OnQuestion();
+                                       return Answers.empty() ? raNo : Answers[(Questions.size() - 1) % Answers.size()];
+                                     }};
+  THookScope<TWriteTimeFormat> Times{SetWriteTimeFormat, [](int64_t) { return std::string("TIME"); }};
+  THookScope<TReloadErrorReport> ReloadErrors{SetReloadErrorReport, nullptr};
   std::string File(const char* Name) const { return Root + "home/" + Name; }
   // Gives the file a new last-write time, as another program writing it would.
   static void Touch(const std::string& Name, long Seconds) {
@@ -125,7 +124,7 @@ TEST_F(WatchListTest, ActivationDuringTheQuestionRunsTheCheckOnceMore) {
 
 TEST_F(WatchListTest, ErrorOfAReloadIsReportedAndTheCheckGoesOn) {
   std::vector<std::string> Errors;
-  ReportReloadError = [&](const std::string& Message) { Errors.push_back(Message); };
+  SetReloadErrorReport([&](const std::string& Message) { Errors.push_back(Message); });
   Put(File("a"), "x");
   Put(File("b"), "x");
   WatchFile(File("a"), [](const std::string&) { throw std::runtime_error("broken"); });
@@ -136,7 +135,6 @@ TEST_F(WatchListTest, ErrorOfAReloadIsReportedAndTheCheckGoesOn) {
   CheckWatchedFiles();
   EXPECT_EQ(Errors, std::vector<std::string>{"broken"});
   EXPECT_EQ(Reloaded.size(), 1u);
-  ReportReloadError = [](const std::string&) {};
 }
 
 TEST_F(WatchListTest, PeriodicSaveIsNotTakenForAnOutsideChange) {

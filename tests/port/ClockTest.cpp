@@ -1,4 +1,5 @@
 #include "port/Clock.h"
+#include "port/TickNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,25 @@ TEST(Clock, RoundDivRoundsHalvesAwayFromZero) {
   const std::tuple<int64_t, int64_t, int64_t> Cases[] = {
       {7, 2, 4}, {5, 2, 3}, {-7, 2, -4}, {-5, 2, -3}, {4, 3, 1}, {0, 5, 0}, {1001 * 1000, 2000, 501}, {-1, 3, 0}};
   for (const auto& [A, B, Q] : Cases) EXPECT_EQ(RoundDiv(A, B), Q) << A << "/" << B;
+}
+
+// Rates and times from ticks: products beyond 64 bits (a day of passes at a nanosecond rate)
+// come out whole, rounded as RoundDiv rounds.
+TEST(Clock, NumbersFromTicksDoNotOverflow) {
+  const int64_t Day = 86400LL * 1000000000;
+  const std::tuple<int64_t, int64_t, int64_t, int64_t> Cases[] = {
+      {7, 1, 2, 4}, {-7, 1, 2, -4}, {5, 1, 2, 3}, {Day, 1000000000, Day, 1000000000}, {Day, -1000000, 1000000000, -Day / 1000}};
+  for (const auto& [A, B, C, Q] : Cases) EXPECT_EQ(MulDivRound(A, B, C), Q) << A << "*" << B << "/" << C;
+
+  TVirtualClock Clock(1000000000);
+  EXPECT_EQ(RoundedHertz(Day, Day), 1000000000);
+  EXPECT_EQ(RoundedHertz(3, 2000000000), 2) << "1.5 Hz rounds up";
+  EXPECT_EQ(RoundedHertz(5, 0), 0) << "no time, no rate";
+  EXPECT_DOUBLE_EQ(double(TicksToHertz(3, 2000000000)), 1.5);
+  EXPECT_EQ(TicksToMicroseconds(Day), Day / 1000);
+  EXPECT_DOUBLE_EQ(double(TicksToSeconds(2500000000)), 2.5);
+  EXPECT_EQ(TicksOfPeriod(400000000), 2) << "2.5 ticks round to the even 2";
+  EXPECT_EQ(TicksOfPeriod(1000), 1000000);
 }
 
 TEST(Clock, CounterChoiceFallsBackBelow1000TicksPerSecond) {

@@ -10,13 +10,14 @@
 #include "port/DirectPortIo.h"
 #include "port/SimBench.h"
 #include "PortDeviceFolder.h"
+#include "port/PortScopes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 class PortDevicesTest : public ::testing::Test {
 protected:
-  void TearDown() override { SetActivePortIo(nullptr); }
+  TActivePortScope Backend;
   std::vector<std::string> ListedIds() {
     std::vector<std::string> Ids;
     for (const TPortDevice& Device : ListPortDevices()) Ids.push_back(Device.Id);

@@ -4,19 +4,15 @@
 
 #include <cstring>
 
+#include "port/PortScopes.h"
 #include "port/RecordingPortIo.h"
 
 namespace {
 class RS232Test : public ::testing::Test {
 protected:
-  void SetUp() override {
-    LineState = {};
-    SelectPort(0);
-  }
-  void TearDown() override {
-    LineState = {};
-    SelectPort(-1);
-  }
+  void SetUp() override { SelectPort(0); }
+  TLineStateScope Lines;
+  TSelectedPortScope Selected;
   TRecordingPortScope Scope;
   TRecordingPortIo& Port = *Scope.Port;
 };

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "port/BenchCircuits.h"
+#include "port/PortScopes.h"
 
 namespace {
 class SimBenchTest : public ::testing::Test {
 protected:
   void SetUp() override { SelectPort(0); }
-  void TearDown() override { SelectPort(-1); }
+  TSelectedPortScope Selected;
   TSimBench Bench;
 };
 

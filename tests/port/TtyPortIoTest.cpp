@@ -21,6 +21,8 @@
 #include "port/RS232.h"
 #include "port/TtyHolder.h"
 #include "FakeTtyLines.h"
+#include "HookScope.h"
+#include "port/PortScopes.h"
 
 namespace {
 using TFakeLines = TFakeTtyLines;
@@ -29,19 +31,15 @@ class TtyPortIoTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SelectPort(0);
-    Previous = SetPortErrorHandler([this](const std::string& Text) { Reports.push_back(Text); });
     auto Owned = std::make_unique<TFakeLines>();
     Lines = Owned.get();
     std::string Error;
     Port = TTtyPortIo::Create(std::move(Owned), "/dev/ttyUSB0", Error);
     ASSERT_TRUE(Port) << Error;
   }
-  void TearDown() override {
-    SetPortErrorHandler(Previous);
-    SelectPort(-1);
-  }
-  TPortErrorHandler Previous;
   std::vector<std::string> Reports;
+  TSelectedPortScope Selected;
+  THookScope<TPortErrorHandler> Errors{SetPortErrorHandler, [this](const std::string& Text) { Reports.push_back(Text); }};
   TFakeLines* Lines = nullptr;
   std::unique_ptr<TTtyPortIo> Port;
 };
@@ -361,7 +359,7 @@ TEST_F(TtyOnPseudoTerminal, UucpLockFileOfALiveProcessHoldsTheDevice) {
   std::filesystem::create_directories(Locks);
   TTtyHolderPlaces Mine;
   Mine.LockDirs = {(Locks / "missing").string(), Locks.string()};
-  const TTtyHolderPlaces Previous = SetTtyHolderPlaces(Mine);
+  const THookScope<TTtyHolderPlaces> Places(SetTtyHolderPlaces, Mine);
   const std::string LockFile = (Locks / ("LCK.." + std::filesystem::path(Pty.Path).filename().string())).string();
 
   THoldingProcess Live(Pty.Path, THoldingProcess::hdOpen);
@@ -390,7 +388,6 @@ TEST_F(TtyOnPseudoTerminal, UucpLockFileOfALiveProcessHoldsTheDevice) {
       EXPECT_EQ(Watch.Opens(), 0);
     }
   }
-  SetTtyHolderPlaces(Previous);
   std::filesystem::remove_all(Locks);
 }
 

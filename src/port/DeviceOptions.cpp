@@ -1,15 +1,14 @@
-#include "app/PortOptions.h"
+#include "port/DeviceOptions.h"
 
 #include <cmath>
 
-#include "app/Main.h"
 #include "frame/Hook.h"
 #include "frame/Msg.h"
 #include "numeric/DParser.h"
 #include "port/BenchCircuits.h"
+#include "port/DeviceSession.h"
 
 namespace {
-std::string Chosen;
 THook<void()> Loaded;
 const char* const Section = "Bench";
 
@@ -78,27 +77,17 @@ void RWBench(TDIniFile& Ini, bool Save) {
 }
 }  // namespace
 
-const std::string& ChosenPortDevice() { return Chosen; }
-void KeepPortDeviceChoice(const std::string& Id) { Chosen = Id; }
-
-std::string DeviceToOpen(const std::string& FromCommandLine) {
-  return FromCommandLine.empty() ? Chosen : FromCommandLine;
-}
-
 void RWPortOptions(TDIniFile& Ini, bool Save) {
   // Nothing is stored while the default is used, so the default is found afresh at each start.
+  std::string Chosen = ChosenPortDevice();
   if (!Save || !Chosen.empty()) Ini.RWString("Options", "Device", Chosen, Save);
+  if (!Save) KeepPortDeviceChoice(Chosen);
   RWBench(Ini, Save);
   if (!Save && Loaded) Loaded();
 }
 
 TRWOptions PortOptionsHandler() {
-  return {&Chosen, [](bool Save) { RWPortOptions(*MainIni, Save); }};
+  return {&ChosenPortDevice(), [](bool Save) { RWPortOptions(*MainIni, Save); }};
 }
 
 std::function<void()> SetPortOptionsLoaded(std::function<void()> Handler) { return Loaded.Set(std::move(Handler)); }
-
-void ReloadPortOptions(TfMain& Main) {
-  if (!Chosen.empty()) Main.ChooseDevice(QString::fromStdString(Chosen));
-  Main.PageControl1Change();
-}

@@ -1,7 +1,8 @@
 // The port device choice and the simulated bench's parts in the options file: what is stored,
 // what a start opens, and a changed file taking effect on the running window.
 
-#include "app/PortOptions.h"
+#include "port/DeviceOptions.h"
+#include "port/DeviceSession.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,20 +20,19 @@ struct PortOptionsTest : TMainWindowFixture {
   PortOptionsTest() {
     char Pattern[] = "/tmp/lintavo-options-XXXXXX";
     Folder = mkdtemp(Pattern);
-    KeepPortDeviceChoice("");
-    SetBenchParts({});
+    KeepPortDeviceChoice("");  // the fixture's window, opened by name, counts as no choice here
   }
   ~PortOptionsTest() override {
     // Here, not at a test's end: a failed assertion must not leave the hook on a freed window.
     SetPortOptionsLoaded(nullptr);
     Ini.reset();
     std::filesystem::remove_all(Folder);
-    SetBenchParts({});
   }
   TDIniFile& Options() {
     if (!Ini) Ini = std::make_unique<TDIniFile>(Folder + "/Lintavo.ini");
     return *Ini;
   }
+  TBenchPartsScope BuiltParts;
   std::string Folder;
   std::unique_ptr<TDIniFile> Ini;
 };
@@ -46,7 +46,7 @@ TEST_F(PortOptionsTest, OnlyAChosenDeviceIsStoredAndOpenedWhenTheCommandLineName
   EXPECT_EQ(DeviceToOpen(""), "/dev/ttyUSB7");
   EXPECT_EQ(DeviceToOpen("sim"), "sim") << "the command line wins";
 
-  Main->ChooseDevice("sim");
+  ChoosePortDeviceOrReport("sim");
   RWPortOptions(Options(), true);
   EXPECT_EQ(Options().ReadString("Options", "Device", ""), "sim") << "chosen again in the list";
 }
@@ -81,7 +81,7 @@ TEST_F(PortOptionsTest, BenchPartsAreStoredAndRefusedValuesReported) {
 }
 
 TEST_F(PortOptionsTest, ChangedFileTakesEffectOnTheRunningWindow) {
-  SetPortOptionsLoaded([this] { ReloadPortOptions(*Main); });
+  SetPortOptionsLoaded(ReloadPortDevice);
   Options().RegisterRW({&Folder, [this](bool Save) { RWPortOptions(Options(), Save); }});
   ShowPage(pgGetR);
   Options().WriteString("Bench", "GetR.R", "1000");
