@@ -28,16 +28,3 @@ void MainLogAdd(const std::string& Line, TMessageLevel Level);
 void LogEarlyLines();
 // Sets the logging level of the log in the slot; without one there is nothing to set.
 void SetMainLoggingLevel(TMessageLevel Level);
-
-// Empties the slot for its lifetime and puts the log back after: what the log does to write its
-// own file must not be logged again.
-class TMainLogDetached {
-public:
-  TMainLogDetached() : FSaved(MainLog) { MainLog = nullptr; }
-  ~TMainLogDetached() { MainLog = FSaved; }
-  TMainLogDetached(const TMainLogDetached&) = delete;
-  TMainLogDetached& operator=(const TMainLogDetached&) = delete;
-
-private:
-  TLogger* FSaved;
-};

@@ -76,6 +76,9 @@ std::string Utf16ToUtf8(std::u16string_view Text) {
 }
 
 bool IsValidUtf8(std::string_view Text) {
-  // Every byte that is not valid UTF-8 turns into U+FFFD, so only valid text comes back the same.
-  return Utf16ToUtf8(Utf8ToUtf16(Text)) == Text;
+  char32_t Character;
+  size_t Length;
+  for (size_t Pos = 0; Pos < Text.size(); Pos += Length)
+    if (!DecodeUtf8(Text, Pos, Character, Length)) return false;
+  return true;
 }
