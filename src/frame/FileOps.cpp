@@ -231,10 +231,12 @@ bool ReadStringFromFile(const std::string& Name, std::u16string& Text) {
   std::string Bytes(size_t(File.FileSize()), '\0');
   File.BlockRead(Bytes.data(), File.FileSize());
   Text.clear();
-  if (File.Charset == fcUTF8)
+  // Without a byte-order mark, text that is valid UTF-8 is UTF-8 (as most editors write it);
+  // anything else is the ANSI code page, Latin-1.
+  if (File.Charset == fcUTF8 || IsValidUtf8(Bytes))
     Text = Utf8ToUtf16(Bytes);
   else
-    for (char Byte : Bytes) Text += char16_t(uint8_t(Byte));  // the ANSI code page is Latin-1
+    for (char Byte : Bytes) Text += char16_t(uint8_t(Byte));
   File.Close();
   return true;
 }

@@ -14,18 +14,10 @@
 #include "options/IniTextForms.h"
 
 namespace {
-// UTF-8 after a byte-order mark, and also without one when the bytes are valid UTF-8 (as most
-// editors write it); anything else is Latin-1.
 bool ReadFileText(const std::string& Name, std::string& Text) {
-  std::string Bytes;
-  if (!ReadBufferFromFile(Name, Bytes)) return false;
-  if (IsValidUtf8(Bytes)) {
-    Text = std::move(Bytes);
-    return true;
-  }
-  std::u16string Latin1;
-  for (const char Byte : Bytes) Latin1 += char16_t(uint8_t(Byte));
-  Text = Utf16ToUtf8(Latin1);
+  std::u16string Wide;
+  if (!ReadStringFromFile(Name, Wide)) return false;
+  Text = Utf16ToUtf8(Wide);
   return true;
 }
 
