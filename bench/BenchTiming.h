@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/LogEntry.h"
+#include "base/LogEntry.h"
 #include "instruments/BusyLoop.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RealTime.h"
 
 template <typename TWork>

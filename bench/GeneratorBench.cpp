@@ -10,7 +10,7 @@
 #include "BenchTiming.h"
 #include "instruments/Generator.h"
 #include "port/BenchCircuits.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RS232.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "BenchTiming.h"
 #include "instruments/Probe.h"
 #include "port/BenchCircuits.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RS232.h"
 
 namespace {

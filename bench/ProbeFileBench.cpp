@@ -12,10 +12,10 @@
 #include <string>
 
 #include "ProbeRecording.h"
-#include "frame/Files.h"
+#include "services/Files.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 using WallClock = std::chrono::steady_clock;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "FuzzInputFile.h"
-#include "frame/Msg.h"
+#include "services/Msg.h"
 #include "numeric/DParser.h"
 #include "numeric/Functions.h"
-#include "numeric/InputFormat.h"
+#include "services/InputFormat.h"
 #include "options/DIniFile.h"
 
 namespace {

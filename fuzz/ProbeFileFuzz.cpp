@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzInputFile.h"
-#include "frame/Msg.h"
+#include "services/Msg.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
 #include "numeric/DParser.h"

@@ -1,56 +1,29 @@
 # Checks the stack of layers that the README's "Source layout" draws: a source includes headers
-# of its own layer and of the layers below it, never of one above; and the Qt-free layers include
-# no Qt header. Each layer is one library (or a few side by side) of src/CMakeLists.txt and
-# src/core.cmake.
+# of its own folder and of the folders below it, never of one above; and the Qt-free folders
+# include no Qt header. Each folder of src/ is one layer with a CMakeLists.txt of its own.
 #   cmake -DSRC=<the src folder> -P CheckLayers.cmake
 
-# The layers, bottom first, each with the files (path under src/, without the extension) it holds.
-set(LAYER_base        "^frame/(ErrorCode|MessageLevel|LogEntry|Hook)$")
-set(LAYER_clock       "^port/(Clock|TickNumbers)$")
-set(LAYER_numeric     "^numeric/")
-set(LAYER_messages    "^frame/(Msg|MessageSounds|TextEscape)$")
-set(LAYER_files       "^frame/(ProjectInfo|Files|FileOps|File|TempCopies|Params|Log|ProjectConstants)$")
-set(LAYER_entry       "^numeric/InputFormat$")
-set(LAYER_options     "^options/")
-set(LAYER_settings    "^frame/(GlobalOptions|RunStatistics|CommonSettings|MenuPictureNames)$")
-set(LAYER_port        "^port/")
-set(LAYER_session     "^port/(DeviceSession|DeviceOptions)$")
-set(LAYER_instruments "^instruments/")
-set(LAYER_controls    "^controls/")
-set(LAYER_frame       "^frame/")
-set(LAYER_bindings    "^options/(RWControls|MainIniFile|DImageSerialize)$")
-set(LAYER_startup     "^frame/Startup$")
-set(LAYER_app         "^app/")
-set(RANKS base clock numeric messages files entry options settings port session instruments controls frame bindings startup app)
-# Where a file is looked up: the layers that name files before those that take a whole folder.
-set(MATCH_ORDER base clock messages files entry settings session bindings startup numeric options port instruments controls frame app)
-set(QT_FREE base clock numeric messages files entry options settings port session instruments)
-
-function(layer_of STEM OUT)
-  foreach(LAYER ${MATCH_ORDER})
-    if(STEM MATCHES "${LAYER_${LAYER}}")
-      set(${OUT} ${LAYER} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  set(${OUT} "" PARENT_SCOPE)
-endfunction()
+# The folders, bottom first.
+set(RANKS base clock numeric services options settings port instruments controls frame bindings app)
+set(QT_FREE base clock numeric services options settings port instruments)
 
 file(GLOB_RECURSE FILES RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp ${SRC}/*.h.in)
 set(FAULTS "")
 foreach(FILE ${FILES})
-  string(REGEX REPLACE "\\.(h|cpp|h\\.in)$" "" STEM "${FILE}")
-  layer_of("${STEM}" LAYER)
-  if(NOT LAYER)
-    string(APPEND FAULTS "\n  ${FILE}: in no layer; add it to one in tools/CheckLayers.cmake")
+  if(NOT FILE MATCHES "^([A-Za-z_]+)/")
     continue()
   endif()
+  set(LAYER ${CMAKE_MATCH_1})
   list(FIND RANKS ${LAYER} RANK)
+  if(RANK EQUAL -1)
+    string(APPEND FAULTS "\n  ${FILE}: its folder is in no layer; add it to RANKS in tools/CheckLayers.cmake")
+    continue()
+  endif()
   list(FIND QT_FREE ${LAYER} QT_FREE_INDEX)
   file(STRINGS ${SRC}/${FILE} INCLUDES REGEX "^[ \t]*#[ \t]*include")
   foreach(LINE ${INCLUDES})
-    if(LINE MATCHES "#[ \t]*include[ \t]+\"([A-Za-z_]+/[A-Za-z_0-9]+)\\.h\"")
-      layer_of("${CMAKE_MATCH_1}" TARGET)
+    if(LINE MATCHES "#[ \t]*include[ \t]+\"([A-Za-z_]+)/[A-Za-z_0-9]+\\.h\"")
+      set(TARGET ${CMAKE_MATCH_1})
       list(FIND RANKS "${TARGET}" TARGET_RANK)
       if(TARGET_RANK GREATER RANK)
         string(APPEND FAULTS "\n  ${FILE} (${LAYER}): ${LINE} (${TARGET} is above)")

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Figures of the source tree: lines per folder, the largest files, and the include arrows
-between folders and between the layers of tools/CheckLayers.cmake (how many includes of B's
+between folders and between the layers (folders in the order of tools/CheckLayers.cmake) (how many includes of B's
 headers A holds; an arrow from a layer to one above it runs up the stack).
 
     tools/layout_figures.py [source root, default src] [layer table, default tools/CheckLayers.cmake]
@@ -25,15 +25,12 @@ def folder_of(path, root):
 
 
 def read_layers(table):
+    """The order of the folders (bottom first); a file's layer is its folder."""
     text = open(table, encoding='utf-8').read()
-    patterns = {m.group(1): re.compile(m.group(2)) for m in re.finditer(r'set\(LAYER_(\w+)\s+"([^"]+)"\)', text)}
     ranks = re.search(r'set\(RANKS ([^)]*)\)', text).group(1).split()
-    order = re.search(r'set\(MATCH_ORDER ([^)]*)\)', text).group(1).split()
     def layer_of(stem):
-        for name in order:
-            if patterns[name].search(stem):
-                return name
-        return None
+        folder = stem.split('/')[0] if '/' in stem else None
+        return folder if folder in ranks else None
     return ranks, layer_of
 
 

@@ -5,13 +5,13 @@
 
 #include "controls/DStyle.h"
 #include "frame/DesktopSounds.h"
-#include "frame/MessageSounds.h"
-#include "frame/Msg.h"
+#include "services/MessageSounds.h"
+#include "services/Msg.h"
 #include "frame/MsgDlg.h"
 #include "numeric/Functions.h"
-#include "numeric/InputFormat.h"
+#include "services/InputFormat.h"
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/PortErrors.h"
 
 void InitStartTime() {

@@ -14,13 +14,13 @@
 #include "controls/DButton.h"
 #include "controls/DImage.h"
 #include "controls/DLabel.h"
-#include "frame/Msg.h"
+#include "services/Msg.h"
 #include "instruments/Generator.h"
 #include "instruments/Morse.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
-#include "port/TickNumbers.h"
+#include "clock/Clock.h"
+#include "clock/TickNumbers.h"
 
 namespace {
 class TMorseLoopWindow final : public TMorseWindow {

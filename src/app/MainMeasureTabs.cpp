@@ -8,7 +8,7 @@
 #include "app/NumberItems.h"
 #include "app/ResultLists.h"
 #include "frame/FileDialog.h"
-#include "frame/Files.h"
+#include "services/Files.h"
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
 #include "controls/DLabel.h"

@@ -12,8 +12,8 @@
 #include "instruments/Measurements.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
-#include "port/TickNumbers.h"
+#include "clock/Clock.h"
+#include "clock/TickNumbers.h"
 #include "port/RS232.h"
 
 namespace {

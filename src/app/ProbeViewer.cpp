@@ -18,13 +18,13 @@
 #include "controls/WindowFont.h"
 #include "frame/ErrorBox.h"
 #include "frame/FileDialog.h"
-#include "frame/Files.h"
+#include "services/Files.h"
 #include "frame/InputInteger.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
 #include "numeric/DParser.h"
 #include "options/DIniFile.h"
-#include "options/RWControls.h"
+#include "bindings/RWControls.h"
 
 namespace {
 constexpr int FirstLeft = 232, FirstTop = 99, FirstClientWidth = 303, FirstClientHeight = 221, MinHeight = 192;

@@ -1,8 +1,8 @@
 #include "app/ProgramParams.h"
 
 #include "frame/CommonParams.h"
-#include "frame/Hook.h"
-#include "frame/Params.h"
+#include "base/Hook.h"
+#include "services/Params.h"
 
 namespace {
 THook<void(const std::string&)> DeviceChooser;

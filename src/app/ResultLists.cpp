@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-#include "frame/File.h"
+#include "services/File.h"
 #include "frame/FileDialog.h"
-#include "frame/Files.h"
+#include "services/Files.h"
 
 void AddLineToList(QPlainTextEdit* List, const QString& Line) {
   const QTextDocument* Text = List->document();

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "frame/Files.h"
+#include "services/Files.h"
 
 // GraphDir once the paths are known; the program's own folder before.
 QString GraphicsFolder() {

@@ -18,8 +18,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "frame/Msg.h"
-#include "port/Clock.h"
+#include "services/Msg.h"
+#include "clock/Clock.h"
 
 namespace {
 constexpr double ZoomOutLimit = 0.00390625;  // "Zoom Out" is offered above 1:256

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <fstream>
 
-#include "frame/File.h"
-#include "frame/ProjectInfo.h"
-#include "frame/RunStatistics.h"
+#include "services/File.h"
+#include "services/ProjectInfo.h"
+#include "settings/RunStatistics.h"
 #include "numeric/OutputFormat.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "frame/Hook.h"
-#include "frame/MessageLevel.h"
+#include "base/Hook.h"
+#include "base/MessageLevel.h"
 
 struct TRWOptions;
 class QAction;

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "frame/MsgDlg.h"
-#include "frame/Params.h"
+#include "services/Params.h"
 
 namespace {
 // An "Exit" has been read and the program has not yet ended. A quit asked for before the message

@@ -2,7 +2,7 @@
 
 #include <canberra.h>
 
-#include "frame/LogEntry.h"
+#include "base/LogEntry.h"
 
 namespace {
 // One context for the program's run, opened on first use; null when it cannot be had.

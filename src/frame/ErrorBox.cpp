@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "frame/Hook.h"
+#include "base/Hook.h"
 
 namespace {
 THook<void(const QString&)> Handler;

@@ -6,9 +6,9 @@
 #include <QThread>
 #include <QUrl>
 
-#include "frame/Files.h"
-#include "frame/LogEntry.h"
-#include "frame/Msg.h"
+#include "services/Files.h"
+#include "base/LogEntry.h"
+#include "services/Msg.h"
 
 namespace {
 bool OpenWithDesktop(const std::string& Target, const std::string& Parameters) {

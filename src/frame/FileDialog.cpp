@@ -4,7 +4,7 @@
 #include <QCompleter>
 #include <QFileDialog>
 
-#include "frame/Files.h"
+#include "services/Files.h"
 
 namespace {
 TFileDialogRunner DialogRunner;

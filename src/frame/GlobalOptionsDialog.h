@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/GlobalOptions.h"
-#include "frame/Hook.h"
+#include "settings/GlobalOptions.h"
+#include "base/Hook.h"
 
 class QColor;
 class QGridLayout;

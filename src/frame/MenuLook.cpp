@@ -8,9 +8,9 @@
 #include <QRegularExpression>
 #include <QStyleOptionMenuItem>
 
-#include "frame/Files.h"
-#include "frame/GlobalOptions.h"
-#include "frame/MenuPictureNames.h"
+#include "services/Files.h"
+#include "settings/GlobalOptions.h"
+#include "settings/MenuPictureNames.h"
 
 namespace {
 constexpr int PictureSize = 16;

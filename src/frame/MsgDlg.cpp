@@ -25,10 +25,10 @@
 #include "controls/FormBuilder.h"
 #include "controls/WindowFont.h"
 #include "frame/ErrorBox.h"
-#include "frame/Hook.h"
+#include "base/Hook.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 constexpr int MemoLeft = 160;

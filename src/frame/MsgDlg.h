@@ -7,7 +7,7 @@
 #include <QMargins>
 #include <QVector>
 
-#include "frame/Msg.h"
+#include "services/Msg.h"
 
 class QLabel;
 class QTextEdit;

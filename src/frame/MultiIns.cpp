@@ -24,12 +24,12 @@
 #include <cstring>
 
 #include "frame/CommonParams.h"
-#include "frame/ErrorCode.h"
-#include "frame/Files.h"
-#include "frame/LogEntry.h"
-#include "frame/Msg.h"
+#include "base/ErrorCode.h"
+#include "services/Files.h"
+#include "base/LogEntry.h"
+#include "services/Msg.h"
 #include "frame/MsgDlg.h"
-#include "frame/Params.h"
+#include "services/Params.h"
 
 namespace {
 // A peer that takes longer than this to hand over its command line is dropped.

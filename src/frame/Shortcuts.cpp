@@ -4,9 +4,9 @@
 
 #include <QProcess>
 
-#include "frame/File.h"
-#include "frame/Files.h"
-#include "frame/ProjectInfo.h"
+#include "services/File.h"
+#include "services/Files.h"
+#include "services/ProjectInfo.h"
 
 namespace {
 std::string WithSlash(const std::string& Dir) { return Dir.empty() || Dir.back() == '/' ? Dir : Dir + "/"; }

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "frame/MessageSounds.h"
+#include "services/MessageSounds.h"
 
 std::vector<TSoundEvent> SoundEvents() {
   static const std::pair<const char*, TMessageLevel> Kinds[] = {

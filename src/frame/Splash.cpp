@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "frame/Files.h"
-#include "frame/ProjectInfo.h"
+#include "services/Files.h"
+#include "services/ProjectInfo.h"
 
 namespace {
 qint64 SystemMilliseconds() {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "frame/CommonParams.h"
-#include "frame/LogEntry.h"
+#include "base/LogEntry.h"
 
 namespace {
 // A signal handler may do almost nothing: it writes the signal's number into a pipe, and the

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "frame/ExecuteFile.h"
-#include "frame/Files.h"
-#include "frame/LogEntry.h"
-#include "frame/Msg.h"
-#include "frame/ProjectInfo.h"
+#include "services/Files.h"
+#include "base/LogEntry.h"
+#include "services/Msg.h"
+#include "services/ProjectInfo.h"
 #include "numeric/DParser.h"
 #include "numeric/ParserMsg.h"
 #include "numeric/Utf.h"

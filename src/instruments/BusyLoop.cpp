@@ -1,8 +1,8 @@
 #include "instruments/BusyLoop.h"
 
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
-#include "port/TickNumbers.h"
+#include "clock/Clock.h"
+#include "clock/TickNumbers.h"
 
 long double InterruptRate = 0;
 int64_t ScreenInterval = 0;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/SleepSpin.h"
 
 // "Interrupts [1/s]", 0.01 to 100, and the counter ticks between two looks.

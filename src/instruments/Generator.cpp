@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RS232.h"
 #include "port/RealTime.h"
 #include "port/SleepSpin.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RS232.h"
 #include "port/RealTime.h"
 #include "port/SleepSpin.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "instruments/BusyLoop.h"
-#include "port/TickNumbers.h"
+#include "clock/TickNumbers.h"
 
 // Get R: RTS charges the known C through R up to the threshold of CTS.
 struct TChargeTime {

@@ -1,6 +1,6 @@
 #include "instruments/Morse.h"
 
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RS232.h"
 
 namespace {

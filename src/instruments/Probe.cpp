@@ -5,8 +5,8 @@
 #include <new>
 
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
-#include "port/TickNumbers.h"
+#include "clock/Clock.h"
+#include "clock/TickNumbers.h"
 #include "port/RS232.h"
 #include "port/RealTime.h"
 #include "port/SleepSpin.h"

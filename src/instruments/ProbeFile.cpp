@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/File.h"
-#include "frame/Files.h"
-#include "frame/Msg.h"
+#include "services/File.h"
+#include "services/Files.h"
+#include "services/Msg.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeVcd.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 // The records are stored as they lie in memory: the counter value little-endian.
 static_assert(std::endian::native == std::endian::little);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "frame/File.h"
-#include "frame/ProjectInfo.h"
+#include "services/File.h"
+#include "services/ProjectInfo.h"
 #include "instruments/Probe.h"
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 const char* const LineNames[4] = {"DCD", "RI", "DSR", "CTS"};

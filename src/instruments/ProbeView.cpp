@@ -5,9 +5,9 @@
 #include <climits>
 #include <cmath>
 
-#include "frame/Files.h"
+#include "services/Files.h"
 #include "instruments/Probe.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 int32_t ProbeZoom = DefaultProbeZoom;
 std::string ProbeFileName;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/MessageLevel.h"
+#include "base/MessageLevel.h"
 
 inline constexpr int ParserMessageCount = 51;
 extern const char* const ParserMessageTexts[ParserMessageCount];

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "frame/File.h"
-#include "frame/Files.h"
-#include "frame/LogEntry.h"
-#include "frame/Msg.h"
+#include "services/File.h"
+#include "services/Files.h"
+#include "base/LogEntry.h"
+#include "services/Msg.h"
 #include "numeric/DParser.h"
-#include "numeric/InputFormat.h"
+#include "services/InputFormat.h"
 #include "numeric/Utf.h"
 #include "options/IniTextForms.h"
 

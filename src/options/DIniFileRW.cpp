@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "frame/LogEntry.h"
-#include "frame/TextEscape.h"
+#include "base/LogEntry.h"
+#include "services/TextEscape.h"
 #include "options/DIniFile.h"
 #include "options/IniTextForms.h"
 

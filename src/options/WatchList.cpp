@@ -5,7 +5,7 @@
 #include <ctime>
 #include <exception>
 
-#include "frame/Hook.h"
+#include "base/Hook.h"
 #include "numeric/OutputFormat.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 TBenchInputs TLoopbackPlug::Inputs(const TBenchOutputs& Out) {
   TBenchInputs In;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "frame/Hook.h"
-#include "frame/Msg.h"
+#include "base/Hook.h"
+#include "services/Msg.h"
 #include "numeric/DParser.h"
 #include "port/BenchCircuits.h"
 #include "port/DeviceSession.h"

@@ -1,8 +1,8 @@
 #include "port/DeviceSession.h"
 
-#include "frame/Hook.h"
-#include "frame/LogEntry.h"
-#include "frame/Msg.h"
+#include "base/Hook.h"
+#include "base/LogEntry.h"
+#include "services/Msg.h"
 #include "port/PortDevices.h"
 #include "port/PortIo.h"
 #include "port/RS232.h"

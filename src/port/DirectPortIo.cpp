@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/ErrorCode.h"
+#include "base/ErrorCode.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>

@@ -7,7 +7,7 @@
 #include <map>
 #include <regex>
 
-#include "frame/Hook.h"
+#include "base/Hook.h"
 #include "port/DirectPortIo.h"
 #include "port/SimBench.h"
 #include "port/TtyPortIo.h"

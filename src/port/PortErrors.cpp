@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/Hook.h"
+#include "base/Hook.h"
 
 namespace {
 THook<void(const std::string&)> Handler;

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/ErrorCode.h"
-#include "frame/LogEntry.h"
+#include "base/ErrorCode.h"
+#include "base/LogEntry.h"
 
 bool RealTimeScheduling = false;
 

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 class TSleepSpin {
 public:

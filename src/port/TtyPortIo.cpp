@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "frame/ErrorCode.h"
+#include "base/ErrorCode.h"
 #include "port/PortErrors.h"
 #include "port/RS232.h"
 #include "port/TtyHolder.h"

@@ -7,7 +7,7 @@
 #include "app/ProgramParams.h"
 #include "frame/CommonParams.h"
 #include "frame/MsgDlg.h"
-#include "frame/Params.h"
+#include "services/Params.h"
 #include "instruments/Probe.h"
 #include "port/PortIo.h"
 

@@ -15,7 +15,7 @@
 #include "port/PortDevices.h"
 #include "port/PortErrors.h"
 #include "port/PortIo.h"
-#include "../frame/RecordingLog.h"
+#include "services/RecordingLog.h"
 #include "../port/FakeTtyLines.h"
 #include "../port/PortDeviceFolder.h"
 #include "MainWindowFixture.h"

@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "app/Application.h"
-#include "numeric/InputFormat.h"
+#include "services/InputFormat.h"
 #include "numeric/OutputFormat.h"
 
 namespace {

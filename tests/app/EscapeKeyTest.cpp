@@ -14,7 +14,7 @@
 #include "VirtualEscapeKey.h"
 #include "app/EscapeKey.h"
 #include "app/XInputEscape.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 extern char** environ;
 

@@ -13,7 +13,7 @@
 #include "controls/DLabel.h"
 #include "instruments/Generator.h"
 #include "port/BenchCircuits.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 struct GeneratorTabTest : TMainWindowFixture {

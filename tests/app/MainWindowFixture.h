@@ -15,10 +15,10 @@
 #include "controls/DButton.h"
 #include "controls/DDropDownList.h"
 #include "controls/DPageControl.h"
-#include "frame/Msg.h"
+#include "services/Msg.h"
 #include "port/RS232.h"
 #include "HookScope.h"
-#include "frame/MessageScope.h"
+#include "services/MessageScope.h"
 #include "port/DeviceChoiceScope.h"
 #include "port/PortScopes.h"
 

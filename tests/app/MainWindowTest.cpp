@@ -20,7 +20,7 @@
 #include "controls/DLabel.h"
 #include "controls/DPageControl.h"
 #include "numeric/OutputFormat.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RS232.h"
 #include "port/SimBench.h"
 #include "../port/RecordingPortIo.h"

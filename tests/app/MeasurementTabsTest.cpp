@@ -10,7 +10,7 @@
 #include "controls/DMemo.h"
 #include "instruments/Measurements.h"
 #include "port/BenchCircuits.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 struct MeasurementTabsTest : TMainWindowFixture {

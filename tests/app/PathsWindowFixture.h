@@ -6,7 +6,7 @@
 
 #include "MainWindowFixture.h"
 #include "frame/FileDialog.h"
-#include "frame/FileFixture.h"
+#include "services/FileFixture.h"
 
 struct TPathsWindowFixture : TTempPaths, TMainWindowFixture {
   TPathsWindowFixture() {

@@ -7,7 +7,7 @@
 #include "VirtualEscapeKey.h"
 #include "controls/DLabel.h"
 #include "instruments/Probe.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 struct ProbeTabTest : TMainWindowFixture {

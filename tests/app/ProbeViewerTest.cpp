@@ -16,7 +16,7 @@
 #include "controls/DLabel.h"
 #include "frame/InputInteger.h"
 #include "instruments/Probe.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 const QColor DcdRed(255, 0, 0), RiGreen(190, 255, 0);

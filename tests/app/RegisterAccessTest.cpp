@@ -7,7 +7,7 @@
 #include "MainWindowFixture.h"
 #include "controls/DEdit.h"
 #include "instruments/BusyLoop.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/PortDevices.h"
 
 namespace {

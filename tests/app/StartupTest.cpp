@@ -1,7 +1,7 @@
 // Start-up and shut-down: in this process for what the program shows, and as the real program
 // for its files.
 
-#include "frame/Startup.h"
+#include "app/Startup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <QTimer>
 
 #include "ProgramRun.h"
-#include "frame/FileFixture.h"
-#include "frame/CommonSettings.h"
-#include "frame/GlobalOptions.h"
+#include "services/FileFixture.h"
+#include "settings/CommonSettings.h"
+#include "settings/GlobalOptions.h"
 #include "frame/GlobalOptionsDialog.h"
 #include "frame/MsgDlg.h"
 #include "frame/MultiIns.h"
-#include "frame/ProjectInfo.h"
+#include "services/ProjectInfo.h"
 #include "frame/Shortcuts.h"
 #include "frame/Splash.h"
 #include "options/DIniFile.h"

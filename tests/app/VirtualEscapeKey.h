@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/EscapeKey.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 class TVirtualEscapeKey final : public TEscapeKeyboard {
 public:

@@ -15,8 +15,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "../frame/RecordingLog.h"
-#include "port/Clock.h"
+#include "services/RecordingLog.h"
+#include "clock/Clock.h"
 
 namespace {
 struct DImageTest : ::testing::Test {

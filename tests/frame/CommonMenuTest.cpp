@@ -7,14 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "FileFixture.h"
+#include "services/FileFixture.h"
 #include "frame/CommonMenu.h"
-#include "frame/CommonSettings.h"
-#include "frame/GlobalOptions.h"
-#include "frame/RunStatistics.h"
+#include "settings/CommonSettings.h"
+#include "settings/GlobalOptions.h"
+#include "settings/RunStatistics.h"
 #include "options/DIniFile.h"
 #include "numeric/OutputFormat.h"
-#include "frame/Log.h"
+#include "services/Log.h"
 
 namespace {
 struct CommonMenuTest : FileFixture {
@@ -167,9 +167,9 @@ TEST_F(CommonMenuTest, ExitClosesTheWindowItBelongsTo) {
 }  // namespace
 
 #include "frame/AboutBox.h"
-#include "frame/File.h"
-#include "frame/ProjectInfo.h"
-#include "frame/RunStatistics.h"
+#include "services/File.h"
+#include "services/ProjectInfo.h"
+#include "settings/RunStatistics.h"
 
 namespace {
 TEST(AboutBoxTest, ShowsTheVersionTheRunStatisticsAndTheSystem) {

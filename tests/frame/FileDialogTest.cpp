@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "FileFixture.h"
+#include "services/FileFixture.h"
 #include "frame/ExecuteFile.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FileFixture.h"
+#include "services/FileFixture.h"
 #include "frame/CommonMenu.h"
 #include "frame/GlobalOptionsDialog.h"
 #include "frame/MsgDlg.h"

@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "FileFixture.h"
-#include "frame/GlobalOptions.h"
+#include "services/FileFixture.h"
+#include "settings/GlobalOptions.h"
 #include "frame/MenuLook.h"
 #include "frame/MenuPanel.h"
 

@@ -20,8 +20,8 @@
 #include "controls/DLabel.h"
 #include "HookScope.h"
 #include "frame/ErrorBox.h"
-#include "frame/MessageScope.h"
-#include "port/Clock.h"
+#include "services/MessageScope.h"
+#include "clock/Clock.h"
 
 namespace {
 struct MsgDlgTest : ::testing::Test {

@@ -17,7 +17,7 @@
 #include <future>
 #include <thread>
 
-#include "FileFixture.h"
+#include "services/FileFixture.h"
 #include "frame/MsgDlg.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "FileFixture.h"
+#include "services/FileFixture.h"
 
 namespace {
 struct ShortcutsTest : FileFixture {

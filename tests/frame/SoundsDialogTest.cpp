@@ -13,9 +13,9 @@
 #include <QTreeWidget>
 
 #include "HookScope.h"
-#include "RecordingLog.h"
+#include "services/RecordingLog.h"
 #include "frame/DesktopSounds.h"
-#include "frame/MessageSounds.h"
+#include "services/MessageSounds.h"
 
 namespace {
 // Acts on the dialog once it is open, then closes it.

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
-#include "FileFixture.h"
+#include "services/FileFixture.h"
 
 namespace {
 struct SplashTest : FileFixture {

@@ -22,9 +22,9 @@
 #include <thread>
 #include <mutex>
 
-#include "FileFixture.h"
+#include "services/FileFixture.h"
 #include "frame/ExecuteFile.h"
-#include "frame/ProjectInfo.h"
+#include "services/ProjectInfo.h"
 
 namespace {
 // A small HTTP server on 127.0.0.1, run by the thread that made it. Each path has a canned

@@ -7,7 +7,7 @@
 
 #include "instruments/BusyLoop.h"
 #include "port/BenchCircuits.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RS232.h"
 #include "port/PortScopes.h"
 

@@ -9,12 +9,12 @@
 #include <map>
 #include <sstream>
 
-#include "frame/FileFixture.h"
+#include "services/FileFixture.h"
 #include "instruments/Probe.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 #include "numeric/RegionalScope.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 const std::string Bom = "\xEF\xBB\xBF";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "port/BenchCircuits.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 #include "port/RS232.h"
 #include "port/PortScopes.h"
 

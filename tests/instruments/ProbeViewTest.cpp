@@ -8,7 +8,7 @@
 
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
-#include "port/Clock.h"
+#include "clock/Clock.h"
 
 namespace {
 TEST(ProbeViewTest, BandsRowsAndColumns) {

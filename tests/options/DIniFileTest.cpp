@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/FileFixture.h"
-#include "frame/Unprivileged.h"
+#include "services/FileFixture.h"
+#include "services/Unprivileged.h"
 #include "numeric/DParser.h"
 #include "numeric/ProcessLocale.h"
 #include "options/IniTextForms.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/FileFixture.h"
+#include "services/FileFixture.h"
 #include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 #include "options/DIniFile.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "HookScope.h"
-#include "frame/FileFixture.h"
+#include "services/FileFixture.h"
 #include "options/DIniFile.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "FakeSchedulingCalls.h"
-#include "frame/RecordingLog.h"
+#include "services/RecordingLog.h"
 
 namespace {
 struct RealTimeTest : ::testing::Test {
