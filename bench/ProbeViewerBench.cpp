@@ -8,7 +8,7 @@
 
 #include "BenchTiming.h"
 #include "ProbeRecording.h"
-#include "app/ProbeViewer.h"
+#include "tabparts/ProbeViewer.h"
 #include "controls/DImage.h"
 
 

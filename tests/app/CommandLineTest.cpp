@@ -128,6 +128,6 @@ TEST_F(CommandLineTest, DeviceInAnotherLetterCaseIsTheListedOne) {
   SetDeviceChooser(ChoosePortDeviceOrReport);
   ReadCommandLine("lintavo Device=Sim");
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("\n").toStdString();
-  EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), "sim");
+  EXPECT_EQ(Main->Common->ComboBoxDevice->currentData().toString(), "sim");
 }
 }  // namespace

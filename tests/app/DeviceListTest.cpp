@@ -24,18 +24,18 @@ namespace {
 struct DeviceListTest : TMainWindowFixture {
   QStringList Listed() const {
     QStringList Ids;
-    for (int i = 0; i < Main->ComboBoxDevice->count(); ++i) Ids << Main->ComboBoxDevice->itemData(i).toString();
+    for (int i = 0; i < Main->Common->ComboBoxDevice->count(); ++i) Ids << Main->Common->ComboBoxDevice->itemData(i).toString();
     return Ids;
   }
   void DropDown() {
-    Main->ComboBoxDevice->showPopup();
-    Main->ComboBoxDevice->hidePopup();
+    Main->Common->ComboBoxDevice->showPopup();
+    Main->Common->ComboBoxDevice->hidePopup();
   }
   void Choose(const QString& Id) {
-    const int Index = Main->ComboBoxDevice->findData(Id);
+    const int Index = Main->Common->ComboBoxDevice->findData(Id);
     ASSERT_GE(Index, 0) << Id.toStdString();
-    Main->ComboBoxDevice->setCurrentIndex(Index);
-    Main->ComboBoxDeviceChange();
+    Main->Common->ComboBoxDevice->setCurrentIndex(Index);
+    Main->Common->ComboBoxDeviceChange();
   }
   TPortDeviceFolder Folder;
 };
@@ -45,13 +45,13 @@ TEST_F(DeviceListTest, AdapterPluggedInAfterTheStartIsListedWhenTheListOpens) {
   EXPECT_FALSE(Listed().contains("/dev/ttyUSB0"));
   DropDown();
   EXPECT_TRUE(Listed().contains("/dev/ttyUSB0"));
-  EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), "sim") << "the device in use stays selected";
+  EXPECT_EQ(Main->Common->ComboBoxDevice->currentData().toString(), "sim") << "the device in use stays selected";
 
   Folder.Node("ttyUSB1");
   Folder.StableName("usb-Prolific_PL2303-if00-port0", "ttyUSB1");
   DropDown();
   EXPECT_TRUE(Listed().contains("/dev/serial/by-id/usb-Prolific_PL2303-if00-port0"));
-  const QAbstractItemView* Items = Main->ComboBoxDevice->view();
+  const QAbstractItemView* Items = Main->Common->ComboBoxDevice->view();
   EXPECT_GE(Items->minimumWidth(), Items->fontMetrics().horizontalAdvance("/dev/ttyUSB1 (usb-Prolific_PL2303-if00-port0)"))
       << "the long stable name is shown whole in the open list";
   EXPECT_EQ(Listed().last(), "sim");
@@ -66,11 +66,11 @@ TEST_F(DeviceListTest, WheelOverTheClosedListOpensNoDevice) {
   });
   Folder.Node("ttyUSB0");
   Main->show();
-  Main->ComboBoxDevice->OnDropDown();  // filled as when it opened, but left closed
+  Main->Common->ComboBoxDevice->OnDropDown();  // filled as when it opened, but left closed
   for (const int Notch : {120, 120, -120, -120, -120}) {
-    QWheelEvent Wheel(QPointF(10, 10), Main->ComboBoxDevice->mapToGlobal(QPointF(10, 10)), {}, {0, Notch},
+    QWheelEvent Wheel(QPointF(10, 10), Main->Common->ComboBoxDevice->mapToGlobal(QPointF(10, 10)), {}, {0, Notch},
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Main->ComboBoxDevice, &Wheel);
+    QApplication::sendEvent(Main->Common->ComboBoxDevice, &Wheel);
   }
   SetTtyOpener(Previous);
   EXPECT_EQ(Opened, 0);
@@ -113,7 +113,7 @@ TEST_F(DeviceListTest, FailedDeviceChosenAgainIsOpenedAnew) {
 
   Current->Fake.Bits |= TIOCM_CAR | TIOCM_DSR | TIOCM_CTS;
   Current->Fake.FailWith = EIO;  // unplugged
-  Main->Timer1Timer();
+  Main->Test->Timer1Timer();
   EXPECT_TRUE(ActivePortIo().Failed());
   EXPECT_FALSE(LineState.DCD || LineState.RI || LineState.DSR || LineState.CTS || LineState.RxD || LineState.RTS ||
                LineState.DTR || LineState.TxD)
@@ -150,7 +150,7 @@ TEST_F(DeviceListTest, DeviceOpenedByItsKernelNameIsListedOnceUnderItsStableName
   ASSERT_TRUE(ActivatePortDevice("/dev/ttyUSB1", Error)) << Error;
   DropDown();
   EXPECT_EQ(Listed(), QStringList({Stable, "sim"}));
-  EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), Stable) << "the device in use is selected";
+  EXPECT_EQ(Main->Common->ComboBoxDevice->currentData().toString(), Stable) << "the device in use is selected";
   Choose(Stable);
   EXPECT_EQ(Opened, 1) << "the device in use is not opened again";
   EXPECT_EQ(ActivePortIo().DeviceId(), "/dev/ttyUSB1");
@@ -170,7 +170,7 @@ TEST(DeviceAtStart, WithoutPortIoTheDefaultIsTheBenchWithOneLogLine) {
   {
     TfMain Main;
     EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
-    EXPECT_EQ(Main.ComboBoxDevice->currentData().toString(), "sim");
+    EXPECT_EQ(Main.Common->ComboBoxDevice->currentData().toString(), "sim");
   }
   SetActivePortIo(nullptr);
   SetErrorBoxHandler(Previous);

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "VirtualEscapeKey.h"
-#include "app/EscapeKey.h"
-#include "app/XInputEscape.h"
+#include "tabparts/EscapeKey.h"
+#include "tabparts/XInputEscape.h"
 #include "clock/Clock.h"
 
 extern char** environ;

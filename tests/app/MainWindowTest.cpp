@@ -52,9 +52,9 @@ TEST_F(MainWindowTest, FrameHasTheFixedClientAreaMenusAndElevenTabsInOrder) {
 
 TEST_F(MainWindowTest, FirstStartShowsTheCommonTabWithTheMonitorOff) {
   EXPECT_EQ(Main->PageControl1->ActivePageIndex(), pgCommon);
-  EXPECT_FALSE(Main->Timer1->isActive());
-  EXPECT_FALSE(Main->ButtonTimer->Down());
-  EXPECT_EQ(Main->Timer1->interval(), 40);
+  EXPECT_FALSE(Main->Test->Timer1->isActive());
+  EXPECT_FALSE(Main->Test->ButtonTimer->Down());
+  EXPECT_EQ(Main->Test->Timer1->interval(), 40);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
 }
 
@@ -113,9 +113,9 @@ TEST_F(MainWindowTest, CommonAndTestControlsStandAtTheirPlacesWithTheirTexts) {
     if (auto* Edit = qobject_cast<QLineEdit*>(Widget)) Text = Edit->text();
     EXPECT_EQ(Text, Control.Text) << Control.Name;
   }
-  EXPECT_TRUE(Main->ButtonApplyToScreen->AutoChange());
-  EXPECT_TRUE(Main->ButtonRTS->AutoChange() && Main->ButtonDTR->AutoChange() && Main->ButtonTxD->AutoChange());
-  EXPECT_FALSE(Main->ButtonDCD->AutoChange() || Main->ButtonRxD->AutoChange());
+  EXPECT_TRUE(Main->Common->ButtonApplyToScreen->AutoChange());
+  EXPECT_TRUE(Main->Test->ButtonRTS->AutoChange() && Main->Test->ButtonDTR->AutoChange() && Main->Test->ButtonTxD->AutoChange());
+  EXPECT_FALSE(Main->Test->ButtonDCD->AutoChange() || Main->Test->ButtonRxD->AutoChange());
 }
 
 TEST_F(MainWindowTest, ListsHoldTheirItems) {
@@ -124,19 +124,19 @@ TEST_F(MainWindowTest, ListsHoldTheirItems) {
     for (int i = 0; i < Combo->count(); ++i) Texts << Combo->itemText(i);
     return Texts;
   };
-  EXPECT_EQ(Items(Main->ComboBoxComAddr), QStringList({"$03F8 (Com1)", "$02F8 (Com2)", "$03E8 (Com3)", "$02E8 (Com4)"}));
-  EXPECT_FALSE(Main->ComboBoxComAddr->isEditable());
-  EXPECT_EQ(Items(Main->ComboBoxInt), QStringList({"0.1", "1", "10", "25"}));
+  EXPECT_EQ(Items(Main->Common->ComboBoxComAddr), QStringList({"$03F8 (Com1)", "$02F8 (Com2)", "$03E8 (Com3)", "$02E8 (Com4)"}));
+  EXPECT_FALSE(Main->Common->ComboBoxComAddr->isEditable());
+  EXPECT_EQ(Items(Main->Common->ComboBoxInt), QStringList({"0.1", "1", "10", "25"}));
   // Numbers in the notation of the test's plain locale (how other locales write them: NumberItemsTest).
-  EXPECT_EQ(Items(Main->ComboBoxUN), QStringList({"-11.5"}));
-  EXPECT_EQ(Items(Main->ComboBoxROut), QStringList({"10000"}));
-  EXPECT_EQ(Items(Main->ComboBoxUP), QStringList({"11.5"}));
-  EXPECT_EQ(Items(Main->ComboBoxGA), QStringList({"$3F8+0", "$2F8+0", "$3E8+0", "$2E8+0"}));
-  EXPECT_EQ(Items(Main->ComboBoxSA), Items(Main->ComboBoxGA));
-  EXPECT_EQ(Items(Main->ComboBoxSD),
+  EXPECT_EQ(Items(Main->Common->ComboBoxUN), QStringList({"-11.5"}));
+  EXPECT_EQ(Items(Main->Common->ComboBoxROut), QStringList({"10000"}));
+  EXPECT_EQ(Items(Main->Common->ComboBoxUP), QStringList({"11.5"}));
+  EXPECT_EQ(Items(Main->Test->ComboBoxGA), QStringList({"$3F8+0", "$2F8+0", "$3E8+0", "$2E8+0"}));
+  EXPECT_EQ(Items(Main->Test->ComboBoxSA), Items(Main->Test->ComboBoxGA));
+  EXPECT_EQ(Items(Main->Test->ComboBoxSD),
             QStringList({"$00", "$01", "$02", "$04", "$08", "$10", "$20", "$40", "$80", "$FF"}));
-  EXPECT_EQ(Main->ComboBoxGA->maxVisibleItems(), 16);
-  EXPECT_TRUE(Main->EditGD->isReadOnly());
+  EXPECT_EQ(Main->Test->ComboBoxGA->maxVisibleItems(), 16);
+  EXPECT_TRUE(Main->Test->EditGD->isReadOnly());
 }
 
 TEST_F(MainWindowTest, NoCaptionOrTextIsClipped) {
@@ -169,12 +169,12 @@ TEST(MainWindowStart, GeneratorLabelShowsTheCounterRateInRegionalGrouping) {
   const TErrorBoxHandler Previous = SetErrorBoxHandler([](const QString&) {});
   {
     TfMain Main("sim");
-    EXPECT_EQ(Main.LabelFGen->Caption(), "1,000,000,000");
+    EXPECT_EQ(Main.Common->LabelFGen->Caption(), "1,000,000,000");
   }
   {
     TVirtualClock Milliseconds(0, 1000000, 0);  // the fall-back to the tick count
     TfMain Main("sim");
-    EXPECT_EQ(Main.LabelFGen->Caption(), "1,000");
+    EXPECT_EQ(Main.Common->LabelFGen->Caption(), "1,000");
   }
   SetErrorBoxHandler(Previous);
   SetActivePortIo(nullptr);
@@ -182,26 +182,26 @@ TEST(MainWindowStart, GeneratorLabelShowsTheCounterRateInRegionalGrouping) {
 }
 
 TEST_F(MainWindowTest, ConnectorPicturesAreLoaded) {
-  EXPECT_EQ(Main->ImageCom9->pixmap().size(), QSize(177, 217));
-  EXPECT_EQ(Main->ImageCom25->pixmap().size(), QSize(89, 273));
+  EXPECT_EQ(Main->Common->ImageCom9->pixmap().size(), QSize(177, 217));
+  EXPECT_EQ(Main->Common->ImageCom25->pixmap().size(), QSize(89, 273));
 }
 
 TEST_F(MainWindowTest, DeviceListShowsTheBenchInUse) {
-  EXPECT_EQ(Main->ComboBoxDevice->currentText(), "Simulated bench");
-  EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), "sim");
+  EXPECT_EQ(Main->Common->ComboBoxDevice->currentText(), "Simulated bench");
+  EXPECT_EQ(Main->Common->ComboBoxDevice->currentData().toString(), "sim");
   EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
-  EXPECT_FALSE(Main->ComboBoxDevice->geometry().intersects(Main->ImageCom9->geometry()));
-  EXPECT_FALSE(Main->ComboBoxDevice->geometry().intersects(Main->LabelFGen->geometry()));
+  EXPECT_FALSE(Main->Common->ComboBoxDevice->geometry().intersects(Main->Common->ImageCom9->geometry()));
+  EXPECT_FALSE(Main->Common->ComboBoxDevice->geometry().intersects(Main->Common->LabelFGen->geometry()));
 }
 
 TEST_F(MainWindowTest, DeviceThatCannotBeOpenedKeepsTheBenchAndSaysWhy) {
-  Main->ComboBoxDevice->addItem("/dev/ttyUSB999", "/dev/ttyUSB999");
-  Main->ComboBoxDevice->setCurrentIndex(Main->ComboBoxDevice->count() - 1);
-  Main->ComboBoxDeviceChange();
+  Main->Common->ComboBoxDevice->addItem("/dev/ttyUSB999", "/dev/ttyUSB999");
+  Main->Common->ComboBoxDevice->setCurrentIndex(Main->Common->ComboBoxDevice->count() - 1);
+  Main->Common->ComboBoxDeviceChange();
   ASSERT_EQ(Reported().size(), 1);
   EXPECT_TRUE(Reported()[0].contains("/dev/ttyUSB999"));
   EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
-  EXPECT_EQ(Main->ComboBoxDevice->currentData().toString(), "sim");
+  EXPECT_EQ(Main->Common->ComboBoxDevice->currentData().toString(), "sim");
 }
 
 TEST(MainWindowStart, UnknownDeviceFallsBackToTheBenchWithAMessage) {
@@ -209,7 +209,7 @@ TEST(MainWindowStart, UnknownDeviceFallsBackToTheBenchWithAMessage) {
   {
     TfMain Main("/etc/passwd");
     EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
-    EXPECT_EQ(Main.ComboBoxDevice->currentData().toString(), "sim");
+    EXPECT_EQ(Main.Common->ComboBoxDevice->currentData().toString(), "sim");
   }
   SetActivePortIo(nullptr);
   ASSERT_EQ(MessageHistory.size(), 1u);
@@ -219,30 +219,30 @@ TEST(MainWindowStart, UnknownDeviceFallsBackToTheBenchWithAMessage) {
 
 TEST_F(MainWindowTest, WithTheTimerDownTheLoopbackShowsCtsAtTheNextTick) {
   ShowPage(pgTest);
-  QSignalSpy Ticks(Main->Timer1, &QTimer::timeout);
-  QTest::mouseClick(Main->ButtonTimer, Qt::LeftButton);
-  ASSERT_TRUE(Main->Timer1->isActive());
-  QTest::mouseClick(Main->ButtonRTS, Qt::LeftButton);
-  EXPECT_TRUE(Main->ButtonRTS->Down());
+  QSignalSpy Ticks(Main->Test->Timer1, &QTimer::timeout);
+  QTest::mouseClick(Main->Test->ButtonTimer, Qt::LeftButton);
+  ASSERT_TRUE(Main->Test->Timer1->isActive());
+  QTest::mouseClick(Main->Test->ButtonRTS, Qt::LeftButton);
+  EXPECT_TRUE(Main->Test->ButtonRTS->Down());
   ASSERT_TRUE(Ticks.wait(1000));
-  EXPECT_TRUE(Main->ButtonCTS->Down());
-  EXPECT_FALSE(Main->ButtonDSR->Down());
+  EXPECT_TRUE(Main->Test->ButtonCTS->Down());
+  EXPECT_FALSE(Main->Test->ButtonDSR->Down());
 
-  QTest::mouseClick(Main->ButtonDTR, Qt::LeftButton);
-  QTest::mouseClick(Main->ButtonTxD, Qt::LeftButton);
+  QTest::mouseClick(Main->Test->ButtonDTR, Qt::LeftButton);
+  QTest::mouseClick(Main->Test->ButtonTxD, Qt::LeftButton);
   ASSERT_TRUE(Ticks.wait(1000));
   for (const char* Name : {"ButtonDCD", "ButtonRI", "ButtonDSR", "ButtonCTS", "ButtonRTS", "ButtonDTR", "ButtonTxD"})
     EXPECT_TRUE(Button(Name)->Down()) << Name;
 
-  QTest::mouseClick(Main->ButtonTimer, Qt::LeftButton);
-  EXPECT_FALSE(Main->Timer1->isActive());
+  QTest::mouseClick(Main->Test->ButtonTimer, Qt::LeftButton);
+  EXPECT_FALSE(Main->Test->Timer1->isActive());
 }
 
 TEST_F(MainWindowTest, WithTheTimerUpAClickChangesOnlyItsOwnLine) {
   ShowPage(pgTest);
-  QTest::mouseClick(Main->ButtonRTS, Qt::LeftButton);
+  QTest::mouseClick(Main->Test->ButtonRTS, Qt::LeftButton);
   QTest::qWait(100);
-  EXPECT_TRUE(Main->ButtonRTS->Down());
+  EXPECT_TRUE(Main->Test->ButtonRTS->Down());
   EXPECT_EQ(LineState.RTS, 1);
   for (const char* Name : {"ButtonDCD", "ButtonRI", "ButtonDSR", "ButtonCTS", "ButtonRxD", "ButtonDTR", "ButtonTxD"})
     EXPECT_FALSE(Button(Name)->Down()) << Name;
@@ -251,10 +251,10 @@ TEST_F(MainWindowTest, WithTheTimerUpAClickChangesOnlyItsOwnLine) {
 
 TEST_F(MainWindowTest, OutputClickWritesBothRegistersWithoutReading) {
   TRecordingPortScope Recording;
-  QTest::mouseClick(Main->ButtonDTR, Qt::LeftButton);
+  QTest::mouseClick(Main->Test->ButtonDTR, Qt::LeftButton);
   const std::vector<TPortAccess> Expected = {{'W', 0x3FB, 0x00}, {'W', 0x3FC, 0x01}};
   EXPECT_EQ(Recording.Port->Log, Expected);
-  QTest::mouseClick(Main->ButtonTxD, Qt::LeftButton);
+  QTest::mouseClick(Main->Test->ButtonTxD, Qt::LeftButton);
   EXPECT_EQ(Recording.Port->Log.back(), (TPortAccess{'W', 0x3FC, 0x01}));
   EXPECT_EQ(Recording.Port->Log[2], (TPortAccess{'W', 0x3FB, 0x40}));
 }
@@ -271,28 +271,28 @@ TEST_F(MainWindowTest, InputButtonsDoNothingOnClick) {
 
 TEST_F(MainWindowTest, MonitorShowsTheDeltaBitOnRxDAndFollowsThePortList) {
   ShowPage(pgTest);
-  QTest::mouseClick(Main->ButtonDTR, Qt::LeftButton);  // DCD rises through the plug
-  Main->Timer1Timer();
-  EXPECT_TRUE(Main->ButtonRxD->Down());
-  Main->Timer1Timer();
-  EXPECT_FALSE(Main->ButtonRxD->Down());  // cleared by the read
-  EXPECT_TRUE(Main->ButtonDCD->Down());
+  QTest::mouseClick(Main->Test->ButtonDTR, Qt::LeftButton);  // DCD rises through the plug
+  Main->Test->Timer1Timer();
+  EXPECT_TRUE(Main->Test->ButtonRxD->Down());
+  Main->Test->Timer1Timer();
+  EXPECT_FALSE(Main->Test->ButtonRxD->Down());  // cleared by the read
+  EXPECT_TRUE(Main->Test->ButtonDCD->Down());
 
-  Main->ComboBoxComAddr->setCurrentIndex(1);
-  Main->ComboBoxComAddrChange();
+  Main->Common->ComboBoxComAddr->setCurrentIndex(1);
+  Main->Common->ComboBoxComAddrChange();
   EXPECT_EQ(ModemStatusAddress, 0x2FE);
-  Main->Timer1Timer();
-  EXPECT_FALSE(Main->ButtonDTR->Down());  // Com2's own registers
+  Main->Test->Timer1Timer();
+  EXPECT_FALSE(Main->Test->ButtonDTR->Down());  // Com2's own registers
 }
 
 TEST_F(MainWindowTest, TheLoopbackPlugIsOnlyOnTheTestTab) {
   ShowPage(pgTest);
-  QTest::mouseClick(Main->ButtonRTS, Qt::LeftButton);
+  QTest::mouseClick(Main->Test->ButtonRTS, Qt::LeftButton);
   ShowPage(pgCommon);
-  Main->Timer1Timer();
-  EXPECT_FALSE(Main->ButtonCTS->Down());
+  Main->Test->Timer1Timer();
+  EXPECT_FALSE(Main->Test->ButtonCTS->Down());
   ShowPage(pgTest);
-  Main->Timer1Timer();
-  EXPECT_TRUE(Main->ButtonCTS->Down());
+  Main->Test->Timer1Timer();
+  EXPECT_TRUE(Main->Test->ButtonCTS->Down());
 }
 }  // namespace

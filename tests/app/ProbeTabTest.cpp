@@ -13,12 +13,12 @@ namespace {
 struct ProbeTabTest : TMainWindowFixture {
   ProbeTabTest() {
     ShowPage(pgProbe);  // the signal sources are wired here
-    Main->ComboBoxInt->setEditText("25");  // a look every 40 ms of the virtual clock
+    Main->Common->ComboBoxInt->setEditText("25");  // a look every 40 ms of the virtual clock
   }
   ~ProbeTabTest() override { ClearProbeRecords(); }
   void ApplyToScreen() {
-    QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
-    ASSERT_TRUE(Main->ButtonApplyToScreen->Down());
+    QTest::mouseClick(Main->Common->ButtonApplyToScreen, Qt::LeftButton);
+    ASSERT_TRUE(Main->Common->ButtonApplyToScreen->Down());
   }
   TVirtualClock Clock{1000000000, 1000};  // one pass a microsecond
   TVirtualEscapeKey Escape;
@@ -29,26 +29,26 @@ TEST_F(ProbeTabTest, SecondClickStopsTheRunWithApplyToScreenDown) {
   int64_t StoppedAt = 0;
   WhenHandled([&] { return Clock.NowNs >= 30000000; }, [&] {  // at a look in the middle of the run
     StoppedAt = Clock.NowNs;
-    QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
+    QTest::mouseClick(Main->Probe->ButtonProbe, Qt::LeftButton);
   });
-  QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);  // runs until the click above
+  QTest::mouseClick(Main->Probe->ButtonProbe, Qt::LeftButton);  // runs until the click above
   EXPECT_FALSE(ProbeRunning);
-  EXPECT_FALSE(Main->ButtonProbe->Down());
+  EXPECT_FALSE(Main->Probe->ButtonProbe->Down());
   EXPECT_NEAR(StoppedAt, 40000000, 100000);  // the first look after 30 ms
   EXPECT_GT(ProbeRecordCount, 0);
-  EXPECT_EQ(Main->LabelStatCount->Caption(), QString::number(ProbeRecordCount));
-  EXPECT_EQ(Main->LabelF->Caption(), "1000000");
+  EXPECT_EQ(Main->Probe->LabelStatCount->Caption(), QString::number(ProbeRecordCount));
+  EXPECT_EQ(Main->Probe->LabelF->Caption(), "1000000");
 }
 
 TEST_F(ProbeTabTest, EscapeStopsTheRunAtTheNextLookAndNothingElseRunsWithApplyUp) {
   Escape.Hold(500000000);
   bool Handled = false;
   WhenHandled([] { return ProbeRecordCount > 0; }, [&] { Handled = true; });  // any handling in the run
-  QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
+  QTest::mouseClick(Main->Probe->ButtonProbe, Qt::LeftButton);
   EXPECT_FALSE(ProbeRunning);
-  EXPECT_FALSE(Main->ButtonProbe->Down());
+  EXPECT_FALSE(Main->Probe->ButtonProbe->Down());
   EXPECT_FALSE(Handled);
-  EXPECT_EQ(Main->LabelStatCount->Caption(), QString::number(ProbeRecordCount));  // the final count
+  EXPECT_EQ(Main->Probe->LabelStatCount->Caption(), QString::number(ProbeRecordCount));  // the final count
   // Stopped at the look at 520 ms: 1 kHz on CTS, 100 Hz on DSR, 10 Hz on DCD, one ring end on RI.
   EXPECT_NEAR(ChangeCounts[3], 1040, 4);
   EXPECT_NEAR(ChangeCounts[2], 104, 2);
@@ -61,7 +61,7 @@ TEST_F(ProbeTabTest, PressBeforeTheRunDoesNotStopIt) {
   Escape.Tap(Clock.NowNs, Clock.NowNs + 1000);  // pressed and released before the click
   Clock.Advance(2000);
   Escape.Hold(100000000);
-  QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
+  QTest::mouseClick(Main->Probe->ButtonProbe, Qt::LeftButton);
   EXPECT_GE(Clock.NowNs, 100000000);
 }
 
@@ -69,7 +69,7 @@ TEST_F(ProbeTabTest, ClosingTheWindowEndsTheRun) {
   ApplyToScreen();
   Main->show();
   WhenHandled([&] { return Clock.NowNs >= 30000000; }, [&] { Main->close(); });
-  QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
+  QTest::mouseClick(Main->Probe->ButtonProbe, Qt::LeftButton);
   EXPECT_FALSE(ProbeRunning);
   EXPECT_FALSE(Main->isVisible());
   EXPECT_GT(ProbeRecordCount, 0);
@@ -92,7 +92,7 @@ TEST_F(ProbeTabTest, ProbeControlsStandAtTheirPlaces) {
       EXPECT_EQ(Push->Caption(), Text) << Name;
     }
   }
-  EXPECT_TRUE(Main->ButtonProbe->AutoChange());
-  EXPECT_EQ(Main->ButtonProbe->Highlight(), THighlight::hlBar);
+  EXPECT_TRUE(Main->Probe->ButtonProbe->AutoChange());
+  EXPECT_EQ(Main->Probe->ButtonProbe->Highlight(), THighlight::hlBar);
 }
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "PathsWindowFixture.h"
 #include "VirtualEscapeKey.h"
-#include "app/ProbeViewer.h"
+#include "tabparts/ProbeViewer.h"
 #include "controls/DImage.h"
 #include "controls/DLabel.h"
 #include "frame/InputInteger.h"
@@ -35,7 +35,7 @@ struct ProbeViewerTest : TPathsWindowFixture {
   }
   TfProbe* OpenViewer() {
     QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
-    return Main->fProbe;
+    return Main->Probe->fProbe;
   }
   // A viewer drawn at W x H, not shown: the view keeps the size it is given.
   TfProbe* DrawnViewer(int W, int H) {
@@ -92,7 +92,7 @@ TEST_F(ProbeViewerTest, AMinimizedViewerComesBackWithTheNextClick) {
 TEST_F(ProbeViewerTest, AShorterCaptureIsShownFromWithinItsRecords) {
   const QColor CtsBlue(0, 60, 255);
   const auto Blue = [&](const QImage& Picture) {  // CTS above its low row: changes or high runs
-    const TProbeLayout View = Main->fProbe->Layout();
+    const TProbeLayout View = Main->Probe->fProbe->Layout();
     int Count = 0;
     for (int X = 32; X < Picture.width(); ++X)
       Count += CountIn(Picture, X, View.RowOfLevel(1, 3), View.RowOfLevel(0, 3) - 1, CtsBlue);
@@ -106,11 +106,11 @@ TEST_F(ProbeViewerTest, AShorterCaptureIsShownFromWithinItsRecords) {
   Viewer->ImageP->ScrollTo(INT_MAX, 0);  // the end of the long recording
   ASSERT_GT(Viewer->ImageP->OfsX(), 90000);
   ShowPage(pgProbe);
-  Main->ComboBoxInt->setEditText("100");
+  Main->Common->ComboBoxInt->setEditText("100");
   TVirtualClock Clock{1000000000, 1000};
   TVirtualEscapeKey Escape;
   Escape.Hold(Clock.NowNs + 20000000);  // a capture of 20 to 40 ms: 40 to 80 changes of CTS
-  QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);
+  QTest::mouseClick(Main->Probe->ButtonProbe, Qt::LeftButton);
   ASSERT_GT(ProbeRecordCount, 20);
   ASSERT_LT(ProbeRecordCount, 200);
   EXPECT_LE(Viewer->Layout().ColumnX(0), 32);
@@ -275,7 +275,7 @@ TEST_F(ProbeViewerTest, CloseEmptiesTheStoreAndTheCounters) {
   EXPECT_EQ(ProbeRecordCount, 0);
   EXPECT_EQ(ProbeRecords.capacity(), 0u);
   EXPECT_EQ(ChangeCounts[0], 0);
-  EXPECT_EQ(Main->LabelStatCount->Caption(), "0");
+  EXPECT_EQ(Main->Probe->LabelStatCount->Caption(), "0");
 }
 
 // Open and Close at a look of a running capture would leave the capture going on into the file's
@@ -286,9 +286,9 @@ TEST_F(ProbeViewerTest, OpenAndCloseWaitForARunningCaptureToEnd) {
   TfProbe* Viewer = OpenViewer();
   Trigger(Viewer, "SaveAs1");
   ShowPage(pgProbe);  // the signal sources
-  Main->ComboBoxInt->setEditText("25");
-  QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
-  ASSERT_TRUE(Main->ButtonApplyToScreen->Down());
+  Main->Common->ComboBoxInt->setEditText("25");
+  QTest::mouseClick(Main->Common->ButtonApplyToScreen, Qt::LeftButton);
+  ASSERT_TRUE(Main->Common->ButtonApplyToScreen->Down());
   TVirtualClock Clock{1000000000, 1000};
   bool Offered = true;
   WhenHandled([&] { return Clock.NowNs >= 30000000; }, [&] {
@@ -297,9 +297,9 @@ TEST_F(ProbeViewerTest, OpenAndCloseWaitForARunningCaptureToEnd) {
     Viewer->File1->close();
     Trigger(Viewer, "Open1");
     Trigger(Viewer, "Close1");
-    WhenHandled([&] { return Clock.NowNs >= 60000000; }, [&] { QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton); });
+    WhenHandled([&] { return Clock.NowNs >= 60000000; }, [&] { QTest::mouseClick(Main->Probe->ButtonProbe, Qt::LeftButton); });
   });
-  QTest::mouseClick(Main->ButtonProbe, Qt::LeftButton);  // runs until the click above
+  QTest::mouseClick(Main->Probe->ButtonProbe, Qt::LeftButton);  // runs until the click above
   EXPECT_FALSE(Offered);
   // One capture of 1 kHz on CTS from its start: no record of the file, none lost to Close.
   EXPECT_NEAR(ProbeRecordCount, 2 * 80, 4);
@@ -322,7 +322,7 @@ TEST_F(ProbeViewerTest, SaveAndOpenAreInTheViewersFileMenu) {
   ClearProbeRecords();
   Trigger(Viewer, "Open1");
   EXPECT_EQ(ProbeRecordCount, 3);
-  EXPECT_EQ(Main->LabelStatCount->Caption(), "3");
+  EXPECT_EQ(Main->Probe->LabelStatCount->Caption(), "3");
   Chosen.clear();
   Trigger(Viewer, "Open1");  // cancelled: the records stay
   EXPECT_EQ(ProbeRecordCount, 3);
@@ -377,7 +377,7 @@ TEST_F(ProbeViewerTest, AFileThatCannotBeReadKeepsTheRecordingHeld) {
   for (const auto& [Name, ErrorBoxes] : Cases) {
     Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});
     ChangeCounts[0] = 2;
-    Main->LabelStatCount->SetCaption("2");
+    Main->Probe->LabelStatCount->SetCaption("2");
     Errors.clear();
     Chosen = Root + Name;
     Trigger(Viewer, "Open1");
@@ -385,7 +385,7 @@ TEST_F(ProbeViewerTest, AFileThatCannotBeReadKeepsTheRecordingHeld) {
     ASSERT_GE(ProbeRecords.size(), 2u) << Name;
     EXPECT_EQ(ProbeRecords[1].Tim, 20) << Name;
     EXPECT_EQ(ChangeCounts[0], 2) << Name;
-    EXPECT_EQ(Main->LabelStatCount->Caption(), "2") << Name;
+    EXPECT_EQ(Main->Probe->LabelStatCount->Caption(), "2") << Name;
     EXPECT_EQ(Errors.size(), ErrorBoxes) << Name;
   }
   EXPECT_TRUE(Errors.isEmpty() || Errors.first().contains("bad.dat"));

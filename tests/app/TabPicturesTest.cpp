@@ -1,4 +1,4 @@
-#include "app/TabPictures.h"
+#include "tabparts/TabPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/EscapeKey.h"
+#include "tabparts/EscapeKey.h"
 #include "clock/Clock.h"
 
 class TVirtualEscapeKey final : public TEscapeKeyboard {

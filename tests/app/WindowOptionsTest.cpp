@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 #include "PathsWindowFixture.h"
-#include "app/ProbeViewer.h"
+#include "tabparts/ProbeViewer.h"
 #include "controls/DImage.h"
 #include "instruments/Probe.h"
 #include "numeric/DParser.h"
@@ -63,10 +63,10 @@ TEST_F(WindowOptionsTest, FirstStartShowsTheLayoutsTextsAndStoresEveryRowInOrder
       {"ComboBoxUMin", "-7.5"},   {"ComboBoxURC", "1000"},  {"ComboBoxURB", "10000"}, {"ComboBoxCR", "1000000"}};
   for (int Run = 0; Run < 2; ++Run) {  // the first start, and the start after it
     for (const auto& [Field, Expected] : Initial) EXPECT_EQ(Text(Field), Expected) << Field << " run " << Run;
-    EXPECT_EQ(Main->ComboBoxComAddr->currentIndex(), 0);
+    EXPECT_EQ(Main->Common->ComboBoxComAddr->currentIndex(), 0);
     EXPECT_EQ(Main->PageControl1->ActivePageIndex(), pgCommon);
-    EXPECT_FALSE(Main->ButtonApplyToScreen->Down());
-    EXPECT_EQ(Main->ComboBoxType->currentIndex(), 0);
+    EXPECT_FALSE(Main->Common->ButtonApplyToScreen->Down());
+    EXPECT_EQ(Main->Generator->ComboBoxType->currentIndex(), 0);
     Restart();
   }
   const std::vector<std::string> Rows = {"ComAddr", "Interrupt", "Screen", "PageIndex", "GetAddr", "SetAddr",
@@ -81,20 +81,20 @@ TEST_F(WindowOptionsTest, FirstStartShowsTheLayoutsTextsAndStoresEveryRowInOrder
 }
 
 TEST_F(WindowOptionsTest, PortPageSwitchAndFieldsComeBack) {
-  Main->ComboBoxComAddr->setCurrentIndex(2);  // COM3
+  Main->Common->ComboBoxComAddr->setCurrentIndex(2);  // COM3
   ShowPage(pgGetR);
-  QTest::mouseClick(Main->ButtonApplyToScreen, Qt::LeftButton);
-  ASSERT_TRUE(Main->ButtonApplyToScreen->Down());
-  Main->ComboBoxF->setEditText("1 000");  // kept as typed, not as a number
-  Main->ComboBoxType->setCurrentIndex(2);
-  Main->ComboBoxGR->setEditText("22k");
+  QTest::mouseClick(Main->Common->ButtonApplyToScreen, Qt::LeftButton);
+  ASSERT_TRUE(Main->Common->ButtonApplyToScreen->Down());
+  Main->Generator->ComboBoxF->setEditText("1 000");  // kept as typed, not as a number
+  Main->Generator->ComboBoxType->setCurrentIndex(2);
+  Main->Generator->ComboBoxGR->setEditText("22k");
   Main->move(40, 50);
   Restart();
-  EXPECT_EQ(Main->ComboBoxComAddr->currentIndex(), 2);
+  EXPECT_EQ(Main->Common->ComboBoxComAddr->currentIndex(), 2);
   EXPECT_EQ(Main->PageControl1->ActivePageIndex(), pgGetR);
-  EXPECT_TRUE(Main->ButtonApplyToScreen->Down());
+  EXPECT_TRUE(Main->Common->ButtonApplyToScreen->Down());
   EXPECT_EQ(Text("ComboBoxF"), "1 000");
-  EXPECT_EQ(Main->ComboBoxType->currentIndex(), 2);
+  EXPECT_EQ(Main->Generator->ComboBoxType->currentIndex(), 2);
   EXPECT_EQ(Text("ComboBoxGR"), "22k");
   EXPECT_EQ(Main->pos(), QPoint(40, 50));
   EXPECT_EQ(ModemStatusAddress, 0x3E8 + 6);  // the stored port is the one in use
@@ -163,10 +163,10 @@ TEST_F(WindowOptionsTest, MissingAndOutOfRangeValues) {
     File.WriteString("Options", "GC", "not a number");
   });
   EXPECT_EQ(Text("ComboBoxCR"), "1000000");
-  EXPECT_EQ(Main->ComboBoxComAddr->currentIndex(), -1);  // no port selected
+  EXPECT_EQ(Main->Common->ComboBoxComAddr->currentIndex(), -1);  // no port selected
   EXPECT_EQ(ModemStatusAddress, 0);
   EXPECT_EQ(Main->PageControl1->ActivePageIndex(), -1);  // no page
-  EXPECT_EQ(Main->ComboBoxType->currentIndex(), -1);     // the generator takes its first type
+  EXPECT_EQ(Main->Generator->ComboBoxType->currentIndex(), -1);     // the generator takes its first type
   EXPECT_EQ(Text("ComboBoxGC"), "not a number");         // loaded as it is, refused when used
   Restart();
   EXPECT_EQ(Main->PageControl1->ActivePageIndex(), -1);
@@ -179,14 +179,14 @@ TEST_F(WindowOptionsTest, LoadingRunsNoChangeHandler) {
   Ini->WriteString("Options", "PageIndex", "3");
   Ini->WriteString("Options", "Type", "1");
   Ini->WriteString("Options", "Frequency", "250");
-  QSignalSpy Port(Main->ComboBoxComAddr, &QComboBox::currentIndexChanged);
+  QSignalSpy Port(Main->Common->ComboBoxComAddr, &QComboBox::currentIndexChanged);
   QSignalSpy Page(Main->PageControl1, &TDPageControl::Change);
-  QSignalSpy Type(Main->ComboBoxType, &QComboBox::currentIndexChanged);
-  QSignalSpy Frequency(Main->ComboBoxF, &QComboBox::editTextChanged);
+  QSignalSpy Type(Main->Generator->ComboBoxType, &QComboBox::currentIndexChanged);
+  QSignalSpy Frequency(Main->Generator->ComboBoxF, &QComboBox::editTextChanged);
   Main->MainWindowOptions(false);
-  EXPECT_EQ(Main->ComboBoxComAddr->currentIndex(), 1);
+  EXPECT_EQ(Main->Common->ComboBoxComAddr->currentIndex(), 1);
   EXPECT_EQ(Main->PageControl1->ActivePageIndex(), 3);
-  EXPECT_EQ(Main->ComboBoxType->currentIndex(), 1);
+  EXPECT_EQ(Main->Generator->ComboBoxType->currentIndex(), 1);
   EXPECT_EQ(Text("ComboBoxF"), "250");
   EXPECT_EQ(Port.count() + Page.count() + Type.count() + Frequency.count(), 0);
 }
@@ -195,16 +195,16 @@ TEST_F(WindowOptionsTest, TheViewerKeepsItsZoomFileAndPlace) {
   QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
   EXPECT_EQ(ProbeZoom, DefaultProbeZoom);
   EXPECT_EQ(ProbeFileName, DefaultProbeFileName());
-  Main->fProbe->SetProbeZoom(35);
+  Main->Probe->fProbe->SetProbeZoom(35);
   ProbeFileName = "%HOME%/run.dat";
-  Main->fProbe->setGeometry(300, 200, 500, 260);
-  const QRect Place = Main->fProbe->geometry();
+  Main->Probe->fProbe->setGeometry(300, 200, 500, 260);
+  const QRect Place = Main->Probe->fProbe->geometry();
   Restart();
   EXPECT_EQ(Ini->ReadString("Probe", "Zoom", ""), "35");
   QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
   EXPECT_EQ(ProbeZoom, 35);
   EXPECT_EQ(ProbeFileName, "%HOME%/run.dat");
-  EXPECT_EQ(Main->fProbe->geometry(), Place);
+  EXPECT_EQ(Main->Probe->fProbe->geometry(), Place);
 
   const std::pair<const char*, int32_t> Zooms[] = {{"0", DefaultProbeZoom},  // would stall the columns
                                                    {"-4", DefaultProbeZoom},
@@ -216,8 +216,8 @@ TEST_F(WindowOptionsTest, TheViewerKeepsItsZoomFileAndPlace) {
     ProbeRecordCount = 3;
     QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
     EXPECT_EQ(ProbeZoom, Used) << Stored;
-    Main->fProbe->ImagePFill();  // draws without failing
-    EXPECT_EQ(Main->fProbe->ImageP->UserArea().Right, TProbeLayout::ContentSteps(3, Used)) << Stored;
+    Main->Probe->fProbe->ImagePFill();  // draws without failing
+    EXPECT_EQ(Main->Probe->fProbe->ImageP->UserArea().Right, TProbeLayout::ContentSteps(3, Used)) << Stored;
   }
   ClearProbeRecords();
 }

@@ -1,4 +1,4 @@
-#include "app/FieldEntry.h"
+#include "tabparts/FieldEntry.h"
 
 #include <QComboBox>
 #include <QLineEdit>

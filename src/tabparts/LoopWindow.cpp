@@ -1,4 +1,4 @@
-#include "app/LoopWindow.h"
+#include "tabparts/LoopWindow.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "app/XInputEscape.h"
+#include "tabparts/XInputEscape.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>

@@ -1,4 +1,4 @@
-#include "app/NumberItems.h"
+#include "tabparts/NumberItems.h"
 
 #include "numeric/OutputFormat.h"
 

@@ -1,4 +1,4 @@
-#include "app/EscapeKey.h"
+#include "tabparts/EscapeKey.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/XInputEscape.h"
+#include "tabparts/XInputEscape.h"
 
 namespace {
 // Without X11 nothing tells of a key that the window has not handled: a look lets the window

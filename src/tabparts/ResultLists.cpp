@@ -1,4 +1,4 @@
-#include "app/ResultLists.h"
+#include "tabparts/ResultLists.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

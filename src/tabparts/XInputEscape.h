@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/EscapeKey.h"
+#include "tabparts/EscapeKey.h"
 
 struct _XDisplay;
 

@@ -1,4 +1,4 @@
-#include "app/ProbeViewer.h"
+#include "tabparts/ProbeViewer.h"
 
 #include <QApplication>
 #include <QFileDialog>

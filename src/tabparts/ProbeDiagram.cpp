@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/ProbeViewer.h"
+#include "tabparts/ProbeViewer.h"
 #include "controls/DImage.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"

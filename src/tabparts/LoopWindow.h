@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/EscapeKey.h"
+#include "tabparts/EscapeKey.h"
 #include "instruments/BusyLoop.h"
 
 class TDButton;
