@@ -55,6 +55,9 @@ add_library(lintavo_instruments STATIC
   ${LINTAVO_SRC}/instruments/ProbeFile.cpp
   ${LINTAVO_SRC}/instruments/ProbeVcd.cpp
   ${LINTAVO_SRC}/instruments/ProbeView.cpp
+  ${LINTAVO_SRC}/instruments/ProbeTimeAxis.cpp
+  ${LINTAVO_SRC}/instruments/ProbeNavigation.cpp
+  ${LINTAVO_SRC}/instruments/ProbeCycle.cpp
 )
 target_include_directories(lintavo_instruments PUBLIC ${LINTAVO_SRC})
 target_link_libraries(lintavo_instruments PUBLIC lintavo_port lintavo_numeric lintavo_files)

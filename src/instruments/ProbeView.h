@@ -61,6 +61,10 @@ long double TicksAtPlace(double Place);
 // Seconds to the counter's resolution: as many decimals as one tick needs, trailing zeros dropped
 // ("4999.975" at 1 GHz, where six digits gave "4999.98" for every cursor within 5 ms).
 std::string FormatCounterSeconds(long double Seconds, const std::string& DecimalSeparator);
+// Fixed notation with at most Decimals places, trailing zeros and a bare separator dropped.
+std::string FormatFixed(long double Value, int Decimals, const std::string& DecimalSeparator);
+// A positive value with at least six significant digits, more when Ticks counter ticks hold more.
+std::string FormatMeasured(long double Value, long double Ticks, const std::string& DecimalSeparator);
 
 // The two cursors of the viewer and what they measure.
 struct TProbeCursors {
