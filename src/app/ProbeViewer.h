@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <vector>
 
 #include "instruments/ProbeFile.h"
 #include "instruments/ProbeTimeAxis.h"
@@ -107,6 +108,7 @@ private:
   void DrawColumns(QPainter& Painter, const TProbeLayout& View);
   void DrawTimeAxis(QPainter& Painter, const TProbeLayout& View);
   void DrawTrace(QPainter& Painter, const TProbeLayout& View, int Line);
+  void DrawTimeTrace(QPainter& Painter, const TProbeLayout& View, int Line);
   double CursorX(double Place) const;
   // Long saves and opens show a progress dialog that can cancel them.
   TProbeProgress ProgressDialog(const QString& Text);
@@ -118,6 +120,8 @@ private:
   int64_t OffsetPixels() const;
   void ScrollToPixels(int64_t X);
   void ShowReadout();
+  void ShowCycle();
+  void ScrollTimeBy(int64_t Pixels);
   void RecordsChanged();
   bool MouseEvent(QEvent* Event);
 
@@ -127,5 +131,6 @@ private:
   int FWheelRest = 0;  // parts of a notch not acted on yet
   int FAxisOfs = -1;   // the view's offset that shows Axis: another one was scrolled to by the user
   std::string FCycleKey;  // what the cycle readout was measured on
+  std::vector<uint8_t> FTimeColumns;  // the levels in each pixel column of the time axis
   Qt::KeyboardModifiers FWheelKeys;
 };

@@ -160,6 +160,15 @@ void TProbeTimeAxis::CentreOn(long double Ticks) {
   Clamp();
 }
 
+double TProbeTimeAxis::CursorPlace(int X, int SnapPixels) const {
+  const long double Ticks = std::clamp<long double>(TicksAtX(X), 0, std::max<long double>(Span, 0));
+  const int32_t After = std::min(FirstRecordFrom(Ticks), ProbeRecordCount - 1);
+  int32_t Nearest = After;
+  if (After > 0 && Ticks - RecordTicks(After - 1) < RecordTicks(After) - Ticks) Nearest = After - 1;
+  if (std::abs(XOfTicks(RecordTicks(Nearest)) - X) <= SnapPixels) return Nearest;
+  return PlaceOfTicks(Ticks);
+}
+
 namespace {
 // Beyond this a damaged recording's span is cut: the scroll steps stay whole 32-bit numbers.
 constexpr int64_t MostContentPixels = 1000000000000000000;

@@ -56,6 +56,9 @@ struct TProbeTimeAxis {
   void ZoomAbout(double X, double Factor);
   // Scrolls so that Ticks lies in the middle of the plot (as near as the ends allow).
   void CentreOn(long double Ticks);
+  // The cursor place under X, on the nearest record when it is within SnapPixels; within the
+  // records. Needs records.
+  double CursorPlace(int X, int SnapPixels) const;
   // The content and its offset in pixels, for the view's scroll bar.
   // Pixels where they fit the view's 32-bit offsets, else steps of several pixels (the viewer
   // keeps Left itself, so only the scroll bar moves by steps).

@@ -26,6 +26,22 @@ int TProbeLayout::RowOfLevel(int Level, int Line) const {
   return Level != 0 ? B * Line + 2 : B * Line + B - 3;
 }
 
+int TProbeLayout::LabelEvery() const {
+  int64_t Every = 1;
+  for (int64_t Decade = 1; Every * Z < MinLabelColumn; Decade *= 10)
+    for (int Factor : {1, 2, 5})
+      if (Every * Z < MinLabelColumn) Every = Decade * Factor;
+  return int(Every);
+}
+
+int64_t TProbeLayout::FirstLabelRecord() const {
+  const int Every = LabelEvery();
+  if (Every == 1) return FirstDrawnRecord();
+  // A label is at most four rows' columns wide: it may begin that far left of the view.
+  const int64_t From = FirstDrawnRecord() - int64_t(LabelRows) * Every;
+  return (From >= 0 ? From / Every : -((-From + Every - 1) / Every)) * Every;
+}
+
 namespace {
 // The most steps the view's offsets and their sums hold.
 constexpr int64_t MaxContentSteps = INT_MAX / 2;
