@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <memory>
 
@@ -70,6 +71,12 @@ bool TfProbe::ExportPicture(const std::string& FileName) {
     Picture.save(&Buffer, "PNG");
   }
   Buffer.close();
+  if (Ext == ".svg") {  // the drawing's size in pixels, as the diagram has it, not in rounded millimetres
+    QString Text = QString::fromUtf8(Bytes);
+    Text.replace(QRegularExpression(R"(<svg width="[^"]*" height="[^"]*")"),
+                 QString(R"(<svg width="%1" height="%2")").arg(ImageP->width()).arg(ImageP->height()));
+    Bytes = Text.toUtf8();
+  }
   TFile File;  // through a copy, so a failed write leaves an older picture whole
   if (!File.Open(FileName, fmRewrite, FileFlagNoByteOrderMark)) return false;
   File.BlockWrite(Bytes.constData(), Bytes.size());

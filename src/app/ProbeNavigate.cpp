@@ -59,7 +59,7 @@ void TfProbe::UpdateTimeAxis() {
 
 void TfProbe::SyncTimeScrollBar() {
   ImageP->SetScrollStepX(Axis.ScrollStep());
-  ImageP->SetUserArea({0, 0, Axis.ContentSteps(), 0});
+  ImageP->SetUserArea({0, 0, std::max(Axis.ContentSteps() - 1, 0), 0});  // inclusive
   ImageP->ScrollTo(int(std::min<int64_t>(Axis.OffsetPixels() / Axis.ScrollStep(), INT_MAX)), 0);
   FAxisOfs = ImageP->OfsX();
 }

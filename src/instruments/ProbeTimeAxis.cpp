@@ -176,7 +176,8 @@ constexpr int64_t MaxContentSteps = INT_MAX / 2;
 }  // namespace
 
 int64_t TProbeTimeAxis::ContentPixels() const {
-  const long double Plot = std::ceil(std::max<long double>(Span, 0) * Scale);
+  // Rounded: a fitted recording must not overrun the view by a fraction of a pixel.
+  const long double Plot = std::round(std::max<long double>(Span, 0) * Scale);
   return LeftMargin + RightMargin + int64_t(std::min<long double>(Plot, MostContentPixels));
 }
 
