@@ -46,9 +46,10 @@ void TfProbe::CreateGoMenu() {
 // ---- the time axis and the scroll bar
 
 void TfProbe::UpdateTimeAxis() {
+  const bool WasFitted = Axis.Scale == Axis.FitScale() && Axis.Left == 0;  // and stays so in a new width
   Axis.W = ImageP->width();
   Axis.Span = RecordingTicks();
-  if (Axis.Scale <= 0) {
+  if (Axis.Scale <= 0 || WasFitted) {
     Axis.Fit();  // a new recording, or the mode just chosen
   } else {
     if (ImageP->OfsX() != FAxisOfs) Axis.SetOffsetPixels(int64_t(ImageP->OfsX()) * ImageP->ScrollStepX());

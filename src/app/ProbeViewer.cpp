@@ -75,11 +75,12 @@ TfProbe::TfProbe(QWidget* Owner) : QMainWindow(Owner, Qt::Window) {
   LabelReadout = new QLabel(StatusReadout);  // a widget, not a message: menu hints do not wipe it
   LabelReadout->setObjectName("LabelReadout");
   LabelReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  StatusReadout->addWidget(LabelReadout, 1);
+  StatusReadout->addWidget(LabelReadout);
   LabelCycle = new QLabel(StatusReadout);
   LabelCycle->setObjectName("LabelCycle");
   LabelCycle->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  StatusReadout->addWidget(LabelCycle);
+  LabelCycle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text must not widen the window
+  StatusReadout->addWidget(LabelCycle, 1);
   StatusReadout->hide();
   setStatusBar(StatusReadout);
 
@@ -289,6 +290,7 @@ void TfProbe::ShowCycle() {
   if (Key == FCycleKey) return;
   FCycleKey = Key;
   LabelCycle->setText(OnRecord ? QString::fromStdString(CycleReadout(int32_t(Cursors.A), Separator)) : QString());
+  LabelCycle->setToolTip(LabelCycle->text());  // whole where the window cuts it
 }
 
 void TfProbe::ZoomAt(int X, int Steps) {

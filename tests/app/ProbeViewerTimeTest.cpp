@@ -61,7 +61,12 @@ TEST_F(ProbeViewerTimeTest, ZoomToCursorsToFitAndAboutTheMouse) {
   ShortRecording();
   TfProbe* Viewer = DrawnViewer(396, 220);
   Viewer->SetTimeAxis(true);
+  Viewer->ImageP->resize(696, 220);  // a fitted recording stays fitted in a new width
   Viewer->ImagePFill();
+  EXPECT_DOUBLE_EQ(Viewer->Axis.Scale, 2);
+  Viewer->ImageP->resize(396, 220);
+  Viewer->ImagePFill();
+  EXPECT_DOUBLE_EQ(Viewer->Axis.Scale, 1);
   Viewer->PlaceCursor(false, 134);  // snaps to the change at 100 ms
   Viewer->PlaceCursor(true, 280);   // and to the one at 250 ms
   EXPECT_EQ(Viewer->Cursors.A, 1);
