@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "instruments/Probe.h"
 #include "instruments/ProbeView.h"
@@ -50,19 +51,29 @@ uint8_t LevelsOf(const TStat& Record) {
   return Mask;
 }
 
-// Block summaries of the store, for the records it was built on. A new capture or file gives
-// another store, which the first and last counter values tell apart even at the same address;
-// a capture that goes on only adds blocks.
+// A fingerprint of the first Count records: their address, and the counter values and levels of
+// a few spread over them. A new capture or file gives another store, which this tells apart even
+// at the same address.
+uint64_t Fingerprint(int32_t Count) {
+  constexpr int32_t Samples = 64;
+  uint64_t Hash = uint64_t(reinterpret_cast<uintptr_t>(ProbeRecords.data()));
+  for (int32_t k = 0; k <= Samples && Count > 0; ++k) {
+    const TStat& Record = ProbeRecords[size_t(int64_t(Count - 1) * k / Samples)];
+    uint32_t Levels;
+    std::memcpy(&Levels, Record.Inp, sizeof Levels);
+    Hash = (Hash ^ uint64_t(Record.Tim) ^ (uint64_t(Levels) << 17)) * 0x100000001B3ULL;
+  }
+  return Hash;
+}
+
+// Block summaries of the store, for the records it was built on; a capture that goes on only
+// adds blocks.
 struct TLevelIndex {
-  const TStat* Data = nullptr;
   int32_t Count = 0;
-  int64_t First = 0, Last = 0;
+  uint64_t Print = 0;
   std::vector<uint8_t> Blocks[IndexLevels];
 
-  bool Holds(int32_t Records) const {
-    return Data == ProbeRecords.data() && Count <= Records && Count > 0 && First == ProbeRecords[0].Tim &&
-           Last == ProbeRecords[size_t(Count) - 1].Tim;
-  }
+  bool Holds(int32_t Records) const { return Count > 0 && Count <= Records && Print == Fingerprint(Count); }
   void Update() {
     const int32_t N = ProbeRecordCount;
     const int32_t From = Holds(N) ? Count : 0;
@@ -81,10 +92,8 @@ struct TLevelIndex {
         Block[size_t(b)] = Mask;
       }
     }
-    Data = ProbeRecords.data();
     Count = N;
-    First = N > 0 ? ProbeRecords[0].Tim : 0;
-    Last = N > 0 ? ProbeRecords[size_t(N) - 1].Tim : 0;
+    Print = Fingerprint(N);
   }
 };
 

@@ -161,6 +161,10 @@ TEST_F(ProbeTimeAxisTest, DenseColumnsAreBandsAndSparseOnesEdges) {
   Records(std::vector<TStat>(5000, TStat{7, {1, 1, 1, 1}}));
   EXPECT_EQ(LevelsOfRecords(0, ProbeRecordCount), 0x0F);
   EXPECT_EQ(LevelsOfRecords(100, 4100), 0x0F);
+  std::vector<TStat> Other(5000, TStat{7, {1, 1, 1, 1}});  // the same length and ends, RI low between
+  for (size_t i = 1; i + 1 < Other.size(); ++i) Other[i].Inp[1] = 0;
+  Records(Other);
+  EXPECT_EQ(LevelsOfRecords(100, 4100), 0x2D);
 }
 
 TEST_F(ProbeTimeAxisTest, PlacesOfTimesLieBetweenTheirRecords) {
