@@ -145,7 +145,9 @@ void TfProbe::GoToTime1Click() {
   Dialog.setLabelText("Time after the first record in seconds\n(m, u, n for milli-, micro-, nanoseconds: 1.5m, 1500u):");
   Dialog.setTextValue(QString::fromStdString(
       FormatCounterSeconds(TicksAtPlace(Cursors.HasA ? Cursors.A : 0) / (long double)PerformanceFrequency, Separator)));
-  if (Dialog.exec() != QDialog::Accepted) return;
+  const bool Confirmed = Dialog.exec() == QDialog::Accepted;
+  activateWindow();  // the keys go to the viewer again, also where no window manager hands them back
+  if (!Confirmed) return;
   const long double Seconds = SecondsFromText(Dialog.textValue().toStdString(), true);  // a refused text: its box
   GoToPlace(PlaceOfTicks(Seconds * (long double)PerformanceFrequency));
 }
