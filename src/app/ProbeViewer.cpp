@@ -7,8 +7,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProgressDialog>
-#include <QElapsedTimer>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
