@@ -8,6 +8,7 @@
 
 #include "services/File.h"
 #include "services/Files.h"
+#include "base/LogEntry.h"
 #include "services/Msg.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeVcd.h"
@@ -21,9 +22,10 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 const char* const HeadLines[] = {"[Head]", "Date=", "Time=", "DataCount=", "", "[Data]", ";Time [s], DCD, RI, DSR, CTS"};
 
-void WriteTextRecords(TFile& File) {
+bool WriteTextRecords(TFile& File, const TProbeProgress& Progress) {
   std::string Line;
   for (int32_t i = 0; i < ProbeRecordCount; ++i) {
+    if (!ProgressGoesOn(Progress, i, ProbeRecordCount)) return false;
     const TStat& Record = ProbeRecords[size_t(i)];
     Line = FormatProbeTime(i, ".");
     for (uint8_t Level : Record.Inp) {
@@ -35,6 +37,17 @@ void WriteTextRecords(TFile& File) {
     }
     File.Writeln(Line);
   }
+  return true;
+}
+
+// Raw records in blocks, so that the progress is told between them.
+bool TransferRecords(TFile& File, bool Reading, TStat* Records, int64_t Count, const TProbeProgress& Progress) {
+  for (int64_t Done = 0; Done < Count; Done += ProbeProgressRecords) {
+    if (!ProgressGoesOn(Progress, Done, Count)) return false;
+    const int64_t Bytes = std::min<int64_t>(ProbeProgressRecords, Count - Done) * int64_t(sizeof(TStat));
+    if (!(Reading ? File.BlockRead(Records + Done, Bytes) : File.BlockWrite(Records + Done, Bytes))) break;
+  }
+  return true;
 }
 
 // The records a file can hold from its current position on.
@@ -53,6 +66,16 @@ struct TLoaded {
   void Size(int32_t Bound) { Records.assign(size_t(std::min(HeaderCount, Bound)), TStat{}); }
 };
 }  // namespace
+
+bool ProgressGoesOn(const TProbeProgress& Progress, int64_t Done, int64_t Total) {
+  return !Progress || Done % ProbeProgressRecords != 0 || Progress(Total > 0 ? double(Done) / double(Total) : 1);
+}
+
+bool CancelSave(TFile& File, const std::string& FileName) {
+  File.Close(false, true);
+  MainLogAdd("Saving " + FileName + " cancelled", mlInformation);
+  return false;
+}
 
 // One rounding to six digits serves both forms.
 std::string FormatGeneral6(double Value, const std::string& DecimalSeparator) {
@@ -110,9 +133,9 @@ std::string FormatProbeTime(int32_t Index, const std::string& DecimalSeparator) 
   return FormatGeneral6(double(Ticks / (long double)PerformanceFrequency), DecimalSeparator);
 }
 
-bool SaveProbeFile(const std::string& FileName) {
+bool SaveProbeFile(const std::string& FileName, const TProbeProgress& Progress) {
   const TProbeFileForm Form = ProbeFileForm(FileName);
-  if (Form == pfValueChangeDump) return SaveProbeVcd(FileName);
+  if (Form == pfValueChangeDump) return SaveProbeVcd(FileName, Progress);
   TFile File;
   if (!File.Open(FileName, fmRewrite, FileFlagSequentialScan)) return false;
   // Date and time from one rounding: a start in the last half millisecond of a day belongs to the
@@ -123,15 +146,14 @@ bool SaveProbeFile(const std::string& FileName) {
   const std::string Time = Blank == std::string::npos ? FormatTimeText(0, 0, 0) : Start.substr(Blank + 1);
   const std::string Values[] = {"", Date, Time, std::to_string(ProbeRecordCount), "", "", ""};
   for (size_t i = 0; i < std::size(HeadLines); ++i) File.Writeln(HeadLines[i] + Values[i]);
-  if (Form == pfText)
-    WriteTextRecords(File);
-  else
-    File.BlockWrite(ProbeRecords.data(), int64_t(ProbeRecordCount) * int64_t(sizeof(TStat)));
+  const bool Whole = Form == pfText ? WriteTextRecords(File, Progress)
+                                    : TransferRecords(File, false, ProbeRecords.data(), ProbeRecordCount, Progress);
+  if (!Whole) return CancelSave(File, FileName);
   File.Truncate();
   return File.Close(true, false);
 }
 
-bool LoadProbeFile(const std::string& FileName) {
+bool LoadProbeFile(const std::string& FileName, const TProbeProgress& Progress) {
   TFile File;
   if (!File.Open(FileName, fmReadOnly, FileFlagSequentialScan)) return false;
   TLoaded Loaded;
@@ -153,7 +175,11 @@ bool LoadProbeFile(const std::string& FileName) {
         }
         Loaded.Size(RecordsLeft(File));
         Sized = true;
-        File.BlockRead(Loaded.Records.data(), int64_t(Loaded.Records.size()) * int64_t(sizeof(TStat)));
+        if (!TransferRecords(File, true, Loaded.Records.data(), int64_t(Loaded.Records.size()), Progress)) {
+          File.Close(true, false);
+          MainLogAdd("Opening " + FileName + " cancelled", mlInformation);
+          return false;
+        }
         break;
       }
       const size_t Equal = Line.find('=');

@@ -82,7 +82,7 @@ std::string Levels(const TStat& Record, const TStat* Before) {
 }
 }  // namespace
 
-bool SaveProbeVcd(const std::string& FileName) {
+bool SaveProbeVcd(const std::string& FileName, const TProbeProgress& Progress) {
   TFile File;
   File.Charset = fcAnsi;
   if (!File.Open(FileName, fmRewrite, FileFlagSequentialScan | FileFlagNoByteOrderMark)) return false;
@@ -100,6 +100,7 @@ bool SaveProbeVcd(const std::string& FileName) {
   // file holds such) is moved one unit after it.
   TTime Last = 0, Longest = 1;
   for (int32_t i = 1; i < ProbeRecordCount; ++i) {
+    if (!ProgressGoesOn(Progress, i, ProbeRecordCount)) return CancelSave(File, FileName);
     const std::string Changes = Levels(ProbeRecords[size_t(i)], &ProbeRecords[size_t(i) - 1]);
     if (Changes.empty()) continue;
     const __int128 Ticks = __int128(ProbeRecords[size_t(i)].Tim) - ProbeRecords[0].Tim;

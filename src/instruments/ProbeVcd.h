@@ -4,5 +4,7 @@
 
 #include <string>
 
-// False when the file could not be written (already reported).
-bool SaveProbeVcd(const std::string& FileName);
+#include "instruments/ProbeFile.h"
+
+// False when the file could not be written (already reported) or the save was cancelled.
+bool SaveProbeVcd(const std::string& FileName, const TProbeProgress& Progress = {});

@@ -26,6 +26,22 @@ int TProbeLayout::RowOfLevel(int Level, int Line) const {
   return Level != 0 ? B * Line + 2 : B * Line + B - 3;
 }
 
+int TProbeLayout::LabelEvery() const {
+  int64_t Every = 1;
+  for (int64_t Decade = 1; Every * Z < MinLabelColumn; Decade *= 10)
+    for (int Factor : {1, 2, 5})
+      if (Every * Z < MinLabelColumn) Every = Decade * Factor;
+  return int(Every);
+}
+
+int64_t TProbeLayout::FirstLabelRecord() const {
+  const int Every = LabelEvery();
+  if (Every == 1) return FirstDrawnRecord();
+  // A label is at most four rows' columns wide: it may begin that far left of the view.
+  const int64_t From = FirstDrawnRecord() - int64_t(LabelRows) * Every;
+  return (From >= 0 ? From / Every : -((-From + Every - 1) / Every)) * Every;
+}
+
 namespace {
 // The most steps the view's offsets and their sums hold.
 constexpr int64_t MaxContentSteps = INT_MAX / 2;
@@ -57,10 +73,8 @@ long double TicksAtPlace(double Place) {
   return Start + (long double)(Place - double(Left)) * (Since0(Left + 1) - Start);
 }
 
-namespace {
-// Fixed notation with Decimals places, trailing zeros and a bare separator dropped. to_chars, as
-// it writes a point in every locale (the C library's follows the desktop's).
-std::string FixedText(long double Value, int Decimals, const std::string& DecimalSeparator) {
+// to_chars, as it writes a point in every locale (the C library's follows the desktop's).
+std::string FormatFixed(long double Value, int Decimals, const std::string& DecimalSeparator) {
   char Buffer[128];
   const auto Written = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::fixed,
                                      std::clamp(Decimals, 0, 40));
@@ -74,14 +88,15 @@ std::string FixedText(long double Value, int Decimals, const std::string& Decima
   return Text == "-0" ? "0" : Text;
 }
 
-// The decimals that give a positive value Digits significant digits.
-int DecimalsFor(long double Value, int Digits) { return Digits - 1 - int(std::floor(std::log10(Value))); }
-}  // namespace
+std::string FormatMeasured(long double Value, long double Ticks, const std::string& DecimalSeparator) {
+  const int Digits = std::max(6, Ticks >= 1 ? 1 + int(std::floor(std::log10(Ticks))) : 1);
+  return FormatFixed(Value, Digits - 1 - int(std::floor(std::log10(Value))), DecimalSeparator);
+}
 
 std::string FormatCounterSeconds(long double Seconds, const std::string& DecimalSeparator) {
   int Decimals = 0;  // one tick is 1 / PerformanceFrequency seconds
   for (long double Resolution = 1; Resolution < (long double)PerformanceFrequency; Resolution *= 10) ++Decimals;
-  return FixedText(Seconds, Decimals, DecimalSeparator);
+  return FormatFixed(Seconds, Decimals, DecimalSeparator);
 }
 
 long double TProbeCursors::DeltaSeconds() const {
@@ -101,8 +116,6 @@ std::string TProbeCursors::Readout(const std::string& DecimalSeparator) const {
   if (Delta == 0) return Text;
   // As many significant digits as the ticks between the cursors have, at least six.
   const long double Ticks = std::fabs(TicksAtPlace(B) - TicksAtPlace(A));
-  const long double Hertz = 1 / std::fabs(Delta);
-  const int Digits = std::max(6, Ticks >= 1 ? 1 + int(std::floor(std::log10(Ticks))) : 1);
-  Text += ", 1/\u0394t " + FixedText(Hertz, DecimalsFor(Hertz, Digits), DecimalSeparator) + " Hz";
+  Text += ", 1/\u0394t " + FormatMeasured(1 / std::fabs(Delta), Ticks, DecimalSeparator) + " Hz";
   return Text;
 }

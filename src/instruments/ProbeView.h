@@ -30,7 +30,13 @@ struct TProbeLayout {
   int BandHeight() const { return (H - 80) / 4; }
   // High levels near the top of the line's band, low ones near its bottom.
   int RowOfLevel(int Level, int Line) const;
-  int LabelRow(int64_t Record) const { return H - 80 + int(Record % LabelRows) * LabelRowHeight; }
+  // Below MinLabelColumn pixels a column, the time labels of four rows would overlap: only every
+  // LabelEvery()-th record (1, 2 or 5 times a power of ten) gets one, the rows taking turns.
+  static constexpr int MinLabelColumn = 15;
+  int LabelEvery() const;
+  int LabelRow(int64_t Record) const { return H - 80 + int(Record / LabelEvery() % LabelRows) * LabelRowHeight; }
+  // The first record whose label may reach into the view.
+  int64_t FirstLabelRecord() const;
   // The left edge of a record's column; the column is Z pixels wide.
   int64_t ColumnX(int64_t Record) const { return LeftMargin + Record * Z - O; }
   // The first column boundary at or right of the view's left edge minus a column.
@@ -61,6 +67,10 @@ long double TicksAtPlace(double Place);
 // Seconds to the counter's resolution: as many decimals as one tick needs, trailing zeros dropped
 // ("4999.975" at 1 GHz, where six digits gave "4999.98" for every cursor within 5 ms).
 std::string FormatCounterSeconds(long double Seconds, const std::string& DecimalSeparator);
+// Fixed notation with at most Decimals places, trailing zeros and a bare separator dropped.
+std::string FormatFixed(long double Value, int Decimals, const std::string& DecimalSeparator);
+// A positive value with at least six significant digits, more when Ticks counter ticks hold more.
+std::string FormatMeasured(long double Value, long double Ticks, const std::string& DecimalSeparator);
 
 // The two cursors of the viewer and what they measure.
 struct TProbeCursors {

@@ -21,6 +21,7 @@
 #include "services/Files.h"
 #include "frame/InputInteger.h"
 #include "instruments/Probe.h"
+#include "instruments/ProbeCycle.h"
 #include "instruments/ProbeFile.h"
 #include "numeric/DParser.h"
 #include "options/DIniFile.h"
@@ -72,7 +73,12 @@ TfProbe::TfProbe(QWidget* Owner) : QMainWindow(Owner, Qt::Window) {
   LabelReadout = new QLabel(StatusReadout);  // a widget, not a message: menu hints do not wipe it
   LabelReadout->setObjectName("LabelReadout");
   LabelReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  StatusReadout->addWidget(LabelReadout, 1);
+  StatusReadout->addWidget(LabelReadout);
+  LabelCycle = new QLabel(StatusReadout);
+  LabelCycle->setObjectName("LabelCycle");
+  LabelCycle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  LabelCycle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text must not widen the window
+  StatusReadout->addWidget(LabelCycle, 1);
   StatusReadout->hide();
   setStatusBar(StatusReadout);
 
@@ -94,11 +100,22 @@ void TfProbe::CreateMenu() {
   File1->setObjectName("File1");
   Open1 = Add(File1, "Open1", "Open...", &TfProbe::Open1Click);
   SaveAs1 = Add(File1, "SaveAs1", "Save As...", &TfProbe::SaveAs1Click);
+  ExportPicture1 = Add(File1, "ExportPicture1", "Export Picture...", &TfProbe::ExportPicture1Click);
   Close1 = Add(File1, "Close1", "Close", &TfProbe::Close1Click);
   Zoom1 = menuBar()->addMenu("Zoom");
   Zoom1->setObjectName("Zoom1");
   Fit1 = Add(Zoom1, "Fit1", "Fit", &TfProbe::Fit1Click);
   Select1 = Add(Zoom1, "Select1", "Select", &TfProbe::Select1Click);
+  Zoom1->addSeparator();
+  TimeAxis1 = Zoom1->addAction("Time Axis", this, [this](bool On) { SetTimeAxis(On); });
+  TimeAxis1->setObjectName("TimeAxis1");
+  TimeAxis1->setCheckable(true);
+  TimeAxis1->setShortcut(QKeySequence("Ctrl+T"));
+  ZoomFit1 = Add(Zoom1, "ZoomFit1", "Zoom to Fit", &TfProbe::ZoomFit1Click);
+  ZoomFit1->setShortcut(QKeySequence("Ctrl+0"));
+  ZoomCursors1 = Add(Zoom1, "ZoomCursors1", "Zoom to Cursors", &TfProbe::ZoomCursors1Click);
+  ZoomCursors1->setShortcut(QKeySequence("Ctrl+K"));
+  CreateGoMenu();
 
   CursorMenu = new QMenu(this);
   CursorMenu->setObjectName("CursorMenu");
@@ -109,8 +126,12 @@ void TfProbe::CreateMenu() {
   CursorB1->setObjectName("CursorB1");
   ClearCursors1 = CursorMenu->addAction("&Clear Cursors", this, [this] { ClearCursors(); });
   ClearCursors1->setObjectName("ClearCursors1");
-  for (QMenu* Menu : {File1, Zoom1, CursorMenu}) Menu->setFont(font());  // pop-ups do not take it by themselves
+  for (QMenu* Menu : {File1, Zoom1, Go1, CursorMenu}) Menu->setFont(font());  // pop-ups do not take it by themselves
   connect(File1, &QMenu::aboutToShow, this, &TfProbe::UpdateFileCommands);
+  connect(Zoom1, &QMenu::aboutToShow, this, [this] {
+    Select1->setEnabled(!ProbeTimeAxis);  // a column width means nothing on a time axis
+    ZoomCursors1->setEnabled(Cursors.Both());
+  });
   UpdateFileCommands();
 }
 
@@ -122,6 +143,7 @@ void TfProbe::UpdateFileCommands() {
 void TfProbe::FormCreate() {
   OpenDialog1 = CreateFileDialog(this, "OpenDialog1", false, AnyFilesFilter({"dat"}, {"Data Files"}));  // what Open reads
   SaveDialog1 = CreateFileDialog(this, "SaveDialog1", true, ProbeFilter);
+  ExportDialog1 = CreateFileDialog(this, "ExportDialog1", true, AnyFilesFilter({"png", "svg"}, {"PNG Pictures", "SVG Drawings"}));
   ViewerOptions(false);
 }
 
@@ -132,16 +154,21 @@ void TfProbe::ViewerOptions(bool Save) {
   if (MainIni) {
     RWFormPos(*MainIni, this, Save);
     ProbeZoom = MainIni->RWSGF("Probe", "Zoom", ProbeZoom, DefaultProbeZoom, Save);
+    ProbeTimeAxis = MainIni->RWBGF("Probe", "TimeAxis", ProbeTimeAxis, false, Save);
     MainIni->RWFileName("Probe", "FileName", ProbeFileName, Save);
   }
   ProbeZoom = UsableProbeZoom(ProbeZoom);  // a stored 0 or less would stall the columns
+  if (!Save) {
+    TimeAxis1->setChecked(ProbeTimeAxis);
+    Axis.Scale = 0;  // fitted at the first picture
+  }
 }
 
 // ---- File menu
 
 void TfProbe::SaveAs1Click() {
   if (!ExecuteFileDialog(*SaveDialog1, ProbeFileName)) return;
-  SaveProbeFile(ExpandDir(ProbeFileName));
+  SaveProbeFile(ExpandDir(ProbeFileName), ProgressDialog("Saving the recording..."));
 }
 
 void TfProbe::Open1Click() {
@@ -151,7 +178,7 @@ void TfProbe::Open1Click() {
   // not cost a capture. The view and the cursors stay on it until the file is read.
   const std::string FileName = ExpandDir(ProbeFileName);
   try {
-    if (!LoadProbeFile(FileName)) return;  // reported why
+    if (!LoadProbeFile(FileName, ProgressDialog("Opening the recording..."))) return;  // reported why, or cancelled
   } catch (const EConvertError& Error) {
     throw EConvertError("The recording '" + FileName + "' was not opened: its record count is refused.\n" +
                         Error.what());
@@ -167,6 +194,7 @@ void TfProbe::Close1Click() {
 
 void TfProbe::RecordsChanged() {
   Cursors.Clear();  // they measured records that are gone
+  Axis.Scale = 0;   // a new recording is shown whole
   ShowReadout();
   Redraw();
   if (OnRecordsChanged) OnRecordsChanged();
@@ -174,9 +202,13 @@ void TfProbe::RecordsChanged() {
 
 // ---- Zoom menu
 
-void TfProbe::Fit1Click() { SetProbeZoom(DefaultProbeZoom); }
+void TfProbe::Fit1Click() {
+  if (ProbeTimeAxis) return ZoomFit1Click();
+  SetProbeZoom(DefaultProbeZoom);
+}
 
 void TfProbe::Select1Click() {
+  if (ProbeTimeAxis) return;
   SetProbeZoom(InputInteger(this, "Zoom", ProbeZoom, MinProbeZoom, DefaultProbeZoom, MaxProbeZoom,
                             [this](int32_t Z) { SetProbeZoom(Z); }));
 }
@@ -187,6 +219,7 @@ void TfProbe::SetProbeZoom(int32_t Z) {
 }
 
 void TfProbe::UpdateContentWidth() {
+  if (ProbeTimeAxis) return UpdateTimeAxis();
   const int32_t Z = UsableProbeZoom(ProbeZoom);
   const int Step = TProbeLayout::ScrollStep(ProbeRecordCount, Z);
   const int64_t Pixels = OffsetPixels();
@@ -222,7 +255,8 @@ TProbeLayout TfProbe::Layout() const {
 void TfProbe::PlaceCursor(bool B, int X) {
   const TProbeLayout View = Layout();
   if (View.N <= 0) return;
-  (B ? Cursors.B : Cursors.A) = View.CursorPlace(X, CursorSnapPixels);
+  (B ? Cursors.B : Cursors.A) =
+      ProbeTimeAxis ? Axis.CursorPlace(X, CursorSnapPixels) : View.CursorPlace(X, CursorSnapPixels);
   (B ? Cursors.HasB : Cursors.HasA) = true;
   ShowReadout();
   ImageP->Invalidate();
@@ -235,6 +269,7 @@ void TfProbe::ClearCursors() {
 }
 
 void TfProbe::ShowReadout() {
+  ShowCycle();
   const QString Readout = QString::fromStdString(Cursors.Readout(locale().decimalPoint().toStdString()));
   setWindowTitle(Readout.isEmpty() ? "Probe" : "Probe - " + Readout);
   // The title of a narrow window cuts the readout; the status line keeps it whole.
@@ -243,8 +278,28 @@ void TfProbe::ShowReadout() {
   StatusReadout->setHidden(Readout.isEmpty());
 }
 
+void TfProbe::ShowCycle() {
+  // Measured once for each place of cursor A: a line that seldom changes is searched far.
+  const std::string Separator = locale().decimalPoint().toStdString();
+  const bool OnRecord = Cursors.HasA && Cursors.A == std::floor(Cursors.A);
+  const std::string Key = OnRecord ? std::to_string(int64_t(Cursors.A)) + "/" + std::to_string(ProbeRecordCount) + "/" +
+                                         std::to_string(ProbeRecordCount > 0 ? ProbeRecords[0].Tim : 0) + Separator
+                                   : "";
+  if (Key == FCycleKey) return;
+  FCycleKey = Key;
+  LabelCycle->setText(OnRecord ? QString::fromStdString(CycleReadout(int32_t(Cursors.A), Separator)) : QString());
+  LabelCycle->setToolTip(LabelCycle->text());  // whole where the window cuts it
+}
+
 void TfProbe::ZoomAt(int X, int Steps) {
   if (Steps == 0) return;
+  if (ProbeTimeAxis) {
+    UpdateTimeAxis();
+    Axis.ZoomAbout(X, std::pow(WheelZoomFactor, Steps));
+    SyncTimeScrollBar();
+    ImageP->Invalidate();
+    return;
+  }
   const double Factor = std::pow(WheelZoomFactor, std::abs(Steps));
   int32_t Z = ProbeZoom;
   int32_t Next = int32_t(std::lround(Steps > 0 ? Z * Factor : Z / Factor));
@@ -295,6 +350,9 @@ bool TfProbe::MouseEvent(QEvent* Event) {
       FWheelRest -= Notches * TDImage::WheelNotch;
       if (Keys == Qt::ControlModifier)
         ZoomAt(int(Wheel->position().x()), Notches);
+      else if (ProbeTimeAxis)  // the time axis scrolls by pixels, whatever steps its scroll bar takes
+        ScrollTimeBy(-int64_t(Notches) * (Keys == Qt::ShiftModifier ? Axis.PlotWidth()
+                                                                     : TDImage::LineStep * QApplication::wheelScrollLines()));
       else if (Keys == Qt::ShiftModifier)
         ImageP->PageScrollH(-Notches);
       else

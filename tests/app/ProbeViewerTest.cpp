@@ -9,7 +9,7 @@
 
 #include <climits>
 
-#include "PathsWindowFixture.h"
+#include "ProbeViewerFixture.h"
 #include "VirtualEscapeKey.h"
 #include "tabparts/ProbeViewer.h"
 #include "controls/DImage.h"
@@ -19,46 +19,6 @@
 #include "clock/Clock.h"
 
 namespace {
-const QColor DcdRed(255, 0, 0), RiGreen(190, 255, 0);
-
-struct ProbeViewerTest : TPathsWindowFixture {
-  ProbeViewerTest() : SavedFrequency(PerformanceFrequency) {
-    ClearProbeRecords();
-    ProbeZoom = DefaultProbeZoom;
-  }
-  ~ProbeViewerTest() override {
-    SetInputIntegerRunner(nullptr);
-    Main.reset();  // the viewer goes with the main window
-    ClearProbeRecords();
-    ProbeZoom = DefaultProbeZoom;
-    PerformanceFrequency = SavedFrequency;
-  }
-  TfProbe* OpenViewer() {
-    QTest::mouseClick(Button("ButtonView"), Qt::LeftButton);
-    return Main->Probe->fProbe;
-  }
-  // A viewer drawn at W x H, not shown: the view keeps the size it is given.
-  TfProbe* DrawnViewer(int W, int H) {
-    TfProbe* Viewer = OpenViewer();
-    Viewer->hide();
-    Viewer->ImageP->resize(W, H);
-    Viewer->ImagePFill();
-    return Viewer;
-  }
-  static void Records(std::vector<TStat> List) {
-    ClearProbeRecords();
-    ProbeRecords = std::move(List);
-    ProbeRecordCount = int32_t(ProbeRecords.size());
-  }
-  // The pixels of colour Color in column X from row Top to Bottom.
-  static int CountIn(const QImage& Picture, int X, int Top, int Bottom, const QColor& Color) {
-    int Count = 0;
-    for (int Y = Top; Y <= Bottom; ++Y) Count += Picture.pixelColor(X, Y) == Color;
-    return Count;
-  }
-  void Trigger(TfProbe* Viewer, const char* Action) { Viewer->findChild<QAction*>(Action)->trigger(); }
-  int64_t SavedFrequency;
-};
 
 TEST_F(ProbeViewerTest, ASecondProbeClickBringsTheSameWindowForward) {
   Records({{10, {1, 0, 0, 0}}, {20, {0, 0, 0, 0}}});

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -373,5 +374,37 @@ TEST_F(ProbeFileTest, ValueChangeDumpsReadBackThroughSigrok) {
       EXPECT_EQ(std::get<2>(Changes[i]), std::get<2>(Expected[i])) << Options << " " << i;
     }
   }
+}
+}  // namespace
+
+namespace {
+// A long save or open told its progress and cancelled half way: the file and the records held
+// stay as they were, in every form, and no copy is left behind.
+TEST_F(ProbeFileTest, ACancelledSaveOrOpenChangesNothing) {
+  std::vector<int64_t> Offsets(3 * ProbeProgressRecords);
+  for (size_t i = 0; i < Offsets.size(); ++i) Offsets[i] = int64_t(i) * 10;
+  Record(Offsets);
+  for (const char* Name : {"old.dat", "old.txt", "old.vcd"}) {
+    Put(Root + Name, "the old content");
+    std::vector<double> Told;
+    EXPECT_FALSE(SaveProbeFile(Root + Name, [&](double Done) {
+      Told.push_back(Done);
+      return Done < 0.5;
+    })) << Name;
+    EXPECT_EQ(Read(Root + Name), "the old content") << Name;
+    ASSERT_GE(Told.size(), 2u) << Name;
+    EXPECT_LT(Told[0], 0.5) << Name;
+    EXPECT_GT(Told.back(), 0.5) << Name;
+  }
+  if (std::filesystem::exists(AppTempDir)) EXPECT_TRUE(std::filesystem::is_empty(AppTempDir));
+  EXPECT_TRUE(Messages().empty());  // a cancel is no failure
+
+  ASSERT_TRUE(SaveProbeFile(Root + "whole.dat", [](double) { return true; }));
+  const std::string Held = RawRecords();
+  Record({0, 1, 2});
+  EXPECT_FALSE(LoadProbeFile(Root + "whole.dat", [](double Done) { return Done < 0.5; }));
+  EXPECT_EQ(ProbeRecordCount, 3);
+  ASSERT_TRUE(LoadProbeFile(Root + "whole.dat", [](double) { return true; }));
+  EXPECT_EQ(RawRecords(), Held);
 }
 }  // namespace

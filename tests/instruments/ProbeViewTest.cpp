@@ -186,3 +186,25 @@ TEST_F(ProbeCursorsTest, AwayFromAChangeTheTimeLiesBetweenTheRecords) {
   EXPECT_EQ(OnlyA.Readout("."), "A 0.0005 s");
 }
 }  // namespace
+
+namespace {
+// Below 15-pixel columns the labels of four rows would overlap: only every 1, 2 or 5 times a
+// power of ten-th record gets one, and those labelled take the rows in turn.
+TEST(ProbeViewLabelsTest, NarrowColumnsLabelFewerRecordsKeepingThemApart) {
+  const std::pair<int, int> Cases[] = {{100, 1}, {20, 1}, {15, 1}, {14, 2}, {8, 2}, {7, 5}, {3, 5}, {2, 10}, {1, 20}};
+  for (const auto& [Z, Every] : Cases) {
+    TProbeLayout View;
+    View.W = 1000;
+    View.H = 300;
+    View.Z = Z;
+    View.O = 12345;
+    EXPECT_EQ(View.LabelEvery(), Every) << Z;
+    EXPECT_GE(4 * Every * Z, 60) << Z;  // a row's labels 60 pixels apart or more
+    const int64_t First = View.FirstLabelRecord();
+    EXPECT_EQ(First % Every, 0) << Z;
+    EXPECT_LE(View.ColumnX(First), Every == 1 ? -2 * Z : -60) << Z;  // labels begun left still reach in
+    for (int k = 0; k < 8; ++k)  // the labelled records take the four rows in turn
+      EXPECT_EQ(View.LabelRow(First + 4 * Every + k * Every), 220 + (First / Every + 4 + k) % 4 * 16) << Z;
+  }
+}
+}  // namespace
