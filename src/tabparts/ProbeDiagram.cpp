@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/ProbeDiagram.h"
+#include "tabparts/ProbeDiagram.h"
 #include "tabparts/ProbeViewer.h"
 #include "controls/DImage.h"
 #include "instruments/Probe.h"

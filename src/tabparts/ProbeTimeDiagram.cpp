@@ -9,7 +9,7 @@
 #include <QVector>
 #include <cmath>
 
-#include "app/ProbeDiagram.h"
+#include "tabparts/ProbeDiagram.h"
 #include "tabparts/ProbeViewer.h"
 #include "clock/Clock.h"
 
