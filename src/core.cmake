@@ -48,6 +48,7 @@ target_link_libraries(lintavo_port PUBLIC lintavo_frame_core lintavo_clock)
 
 add_library(lintavo_instruments STATIC
   ${LINTAVO_SRC}/instruments/BusyLoop.cpp
+  ${LINTAVO_SRC}/instruments/FieldSettings.cpp
   ${LINTAVO_SRC}/instruments/Probe.cpp
   ${LINTAVO_SRC}/instruments/Generator.cpp
   ${LINTAVO_SRC}/instruments/Morse.cpp

@@ -26,6 +26,7 @@
 #include "frame/Msg.h"
 #include "frame/MsgDlg.h"
 #include "instruments/BusyLoop.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Generator.h"
 #include "instruments/Measurements.h"
 #include "instruments/Probe.h"
@@ -45,9 +46,6 @@ constexpr int ClientHeight = 394;
 constexpr int FirstLeft = 206;
 constexpr int FirstTop = 115;
 constexpr int MonitorIntervalMs = 40;
-// The mark of a file whose number fields are stored with "." and no grouping.
-const char* const NumberFormKey = "FieldNumbers";
-const char* const PlainNumbers = "Plain";
 
 // The circuit of each page's picture, as wired on the simulated bench.
 TBenchSetup BenchSetupOf(int Page) {
@@ -65,8 +63,6 @@ TBenchSetup BenchSetupOf(int Page) {
     default: return TBenchSetup::Open;
   }
 }
-
-constexpr long double DefaultInterruptRate = 25;
 }  // namespace
 
 TfMain::TfMain(const QString& Device, QWidget* Parent) : QMainWindow(Parent) {
@@ -143,7 +139,7 @@ void TfMain::FormCreate(const QString& Device) {
   try {
     ComboBoxIntChange();
   } catch (const std::exception& Error) {
-    SetInterruptRate(DefaultInterruptRate);
+    SetInterruptRate(FieldInterrupt.Default);
     ShowErrorBox(QString::fromStdString(Error.what()) + "\nInterrupts [1/s] is 25 instead.");
   }
   connect(ComboBoxInt, &QComboBox::editTextChanged, this, Handler(WhileTyping([this] { ComboBoxIntChange(); })));
@@ -177,7 +173,7 @@ void TfMain::MainWindowOptions(bool Save) {
   // mark) holds them as typed in the locale of its run: they load as they stand. Default: the
   // field's text as the layout gives it (with the user's separators already), unless a fixed one
   // is named.
-  const bool StoredPlain = Ini.ReadString(Section, NumberFormKey, "") == PlainNumbers;
+  const bool StoredPlain = Ini.ReadString(Section, FieldNumbersKey, "") == PlainFieldNumbers;
   const auto Text = [&](const char* Key, QComboBox* Field, const char* Fixed = nullptr) {
     const QSignalBlocker Quiet(Field);
     const std::string Now = Field->currentText().toStdString();
@@ -209,7 +205,7 @@ void TfMain::MainWindowOptions(bool Save) {
                                    {"URB", ComboBoxURB}})
     Text(Key, Field);
   Text("CR", ComboBoxCR, "1000000");
-  if (Save) Ini.WriteString(Section, NumberFormKey, PlainNumbers);
+  if (Save) Ini.WriteString(Section, FieldNumbersKey, PlainFieldNumbers);
 }
 
 // Closing is always allowed; a running instrument ends at its next look.
@@ -342,7 +338,7 @@ void TfMain::ButtonTxDClick() {
 }
 
 void TfMain::ComboBoxIntChange() {
-  SetInterruptRate(FieldValue(ComboBoxInt, 0.01L, DefaultInterruptRate, 100));
+  SetInterruptRate(FieldValue(ComboBoxInt, FieldInterrupt));
 }
 
 bool TfMain::AccessRefused(uint16_t Address, bool Write) {

@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Generator.h"
 #include "instruments/Measurements.h"
 #include "numeric/DParser.h"
@@ -28,8 +29,8 @@ void MarkEdit(TDEdit* Edit, bool Red) {
 }  // namespace
 
 void TfMain::ButtonGetRClick() {
-  const long double U = FieldValue(ComboBoxRU, 0, 13.5L, 30);
-  const long double C = FieldValue(ComboBoxRC, 1e-15L, 0.000001L, 1);
+  const long double U = FieldValue(ComboBoxRU, FieldRU);
+  const long double C = FieldValue(ComboBoxRC, FieldRC);
   ReadLineVoltages();
   const TChargeTime Charge = MeasureChargeTime();
   MarkEdit(EditRR, Charge.TimedOut);
@@ -44,7 +45,7 @@ void TfMain::ButtonClearRClick() {
 }
 
 void TfMain::ButtonRunCClick() {
-  const long double R2 = FieldValue(ComboBoxCR, 1, 1000000, 1e20L);
+  const long double R2 = FieldValue(ComboBoxCR, FieldCR);
   const auto C = CapacitanceFrom(CountRisingEdges(), R2);
   EditGetC->ShowText(C ? General(*C) : QString());
 }
@@ -52,10 +53,10 @@ void TfMain::ButtonRunCClick() {
 void TfMain::ButtonRunUClick() {
   const TChangeTimes Times = RunVoltageRamp();
   // The fields are read after the run: a refused one changes no result.
-  const long double C = FieldValue(ComboBoxUC, 1e-15L, 0.0000001L, 1);
-  const long double R = FieldValue(ComboBoxUR, 1, 100000, 1000000000);
-  const long double UMax = FieldValue(ComboBoxUMax, -30, 7.5L, 30);
-  const long double UMin = FieldValue(ComboBoxUMin, -30, -7.5L, 30);
+  const long double C = FieldValue(ComboBoxUC, FieldUC);
+  const long double R = FieldValue(ComboBoxUR, FieldUR);
+  const long double UMax = FieldValue(ComboBoxUMax, FieldUMax);
+  const long double UMin = FieldValue(ComboBoxUMin, FieldUMin);
   long double U[4];
   TDEdit* const Edits[4] = {EditUCTS, EditUDSR, EditURI, EditUDCD};
   for (int Line = rlCTS; Line <= rlDCD; ++Line) {
@@ -66,8 +67,8 @@ void TfMain::ButtonRunUClick() {
 }
 
 void TfMain::ShowTransistorGain(long double U1, long double U2, long double U3, long double U4) {
-  const long double RC = FieldValue(ComboBoxURC, 1, 1000, 1000000000);
-  const long double RB = FieldValue(ComboBoxURB, 1, 10000, 1000000000);
+  const long double RC = FieldValue(ComboBoxURC, FieldURC);
+  const long double RB = FieldValue(ComboBoxURB, FieldURB);
   const TTransistorValues V = ComputeTransistorGain(U1, U2, U3, U4, RC, RB);
   EditIC->ShowText(General(V.IC));
   EditIB->ShowText(General(V.IB));
@@ -92,9 +93,8 @@ void TfMain::ButtonRunFClick() {
 }
 
 void TfMain::ButtonRunOut8Click() {
-  const auto Byte = static_cast<uint8_t>(
-      CardinalFromText(ComboBoxOData->currentText().toStdString(), true, 0, 170, 255, 1, nullptr));
-  const int64_t Step = TicksOfPeriod(FieldValue(ComboBoxOClock, 1, 1000, 1000000));
+  const auto Byte = static_cast<uint8_t>(FieldValue(ComboBoxOData, FieldOut8Data));
+  const int64_t Step = TicksOfPeriod(FieldValue(ComboBoxOClock, FieldOut8Clock));
   const TTransferRun Run = RunOut8(Byte, Step);
   if (Run.Ticks > 0) EditOut8f->ShowText(QString::number(Run.Hertz()));
 }
@@ -106,7 +106,7 @@ void TfMain::ButtonRunIn8Click() {
     In8Running = false;  // a second click at a look: the run ends there
     return;
   }
-  const int64_t Step = TicksOfPeriod(FieldValue(ComboBox3, 1, 1000, 1000000));
+  const int64_t Step = TicksOfPeriod(FieldValue(ComboBox3, FieldIn8Clock));
   TMainLoopWindow Looks(ButtonRunIn8, ButtonApplyToScreen, [] {});
   const TIn8Run Run = RunIn8(Step, Looks);
   // A run stopped inside its first clock step measured no rate: an earlier run's must not stand.
