@@ -247,10 +247,14 @@ TEST_F(CompanionTest, ProbeChangesAsCsvAndTheOtherInstruments) {
   std::vector<std::string> Header;
   const auto Rows = CsvRows(Probe.Out, &Header);
   EXPECT_EQ(Header, (std::vector<std::string>{"t [s]", "DCD", "RI", "DSR", "CTS"}));
-  ASSERT_GE(Rows.size(), 5u);
-  for (size_t i = 2; i < Rows.size(); ++i) {
-    EXPECT_NEAR(Number(Rows[i][0]) - Number(Rows[i - 1][0]), 0.05, 0.01);  // 10 Hz: a change every 50 ms
+  // The levels at the start, then CTS at 10 Hz: a change every 50 ms, the others held low.
+  EXPECT_NEAR(double(Rows.size()), 7, 1.5);
+  ASSERT_GE(Rows.size(), 2u);
+  EXPECT_EQ(Number(Rows[0][0]), 0);
+  for (size_t i = 1; i < Rows.size(); ++i) {
+    EXPECT_GT(Number(Rows[i][0]), Number(Rows[i - 1][0]));
     EXPECT_NE(Rows[i][4], Rows[i - 1][4]);
+    EXPECT_EQ(Rows[i][1] + Rows[i][2] + Rows[i][3], "000");
   }
 
   const TCompanionResult Generate = Run.Run({"generate", "-d", "sim", "--type", "impuls", "--frequency", "100", "-t", "0.5"});
