@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/ResultTable.h"
 #include "cli/RunWindow.h"
+#include "frame/Files.h"
 #include "instruments/Probe.h"
 #include "instruments/ProbeFile.h"
 #include "port/Clock.h"
@@ -25,7 +26,9 @@ int RunProbe(const TCommandLine& Line) {
   if (Run.StoreFull)
     std::fprintf(stderr, "lintavo-cli: warning: the probe store cannot hold more than %d records; the capture ended there.\n",
                  ProbeRecordCount);
-  if (!Output.empty()) return SaveProbeFile(Output) ? 0 : 1;  // a failure was reported
+  // A name without a folder is in the current folder, as for every command-line program (the file
+  // layer would take the program's folder).
+  if (!Output.empty()) return SaveProbeFile(Output[0] == '/' ? Output : WorkDir + Output) ? 0 : 1;  // failures are reported
   TResultTable Table(Format, {{"t", "s"}, {"DCD", ""}, {"RI", ""}, {"DSR", ""}, {"CTS", ""}});
   for (int32_t i = 0; i < ProbeRecordCount; ++i) {
     const TStat& Record = ProbeRecords[size_t(i)];

@@ -18,6 +18,7 @@ QString TCompanionRun::Program(const char* Name) {
 std::unique_ptr<QProcess> TCompanionRun::Start(const std::vector<std::string>& Arguments, const char* Name) const {
   auto Process = std::make_unique<QProcess>();
   Process->setProcessEnvironment(Environment);
+  Process->setWorkingDirectory(Folder("tmp"));
   QStringList List;
   for (const std::string& Argument : Arguments) List << QString::fromStdString(Argument);
   Process->start(Program(Name), List);

@@ -218,8 +218,9 @@ TEST_F(CompanionTest, AProbeCaptureIsWrittenAsVcdThatSigrokReadsBack) {
 }
 
 TEST_F(CompanionTest, CtrlCEndsACaptureWithTheRecordingWritten) {
+  // A name without a folder lies in the current folder.
   const std::string File = Run.Folder("tmp").toStdString() + "/capture.dat";
-  const auto Process = Run.Start({"probe", "-d", "sim", "--output", File, "--bench", "Probe.DcdHz=100"});
+  const auto Process = Run.Start({"probe", "-d", "sim", "--output", "capture.dat", "--bench", "Probe.DcdHz=100"});
   QTest::qWait(1000);
   ASSERT_EQ(Process->state(), QProcess::Running) << Process->readAllStandardError().toStdString();
   ::kill(static_cast<pid_t>(Process->processId()), SIGINT);
