@@ -22,17 +22,6 @@ int SignalType(const std::string& Name, const TWorkbench& Bench) {
   throw EUsageError("unknown signal type '" + Name + "' (impuls, pwm, pfm)");
 }
 
-// A value given by its own option, read as the field would read it.
-long double OptionField(const TCommandLine& Line, const char* Option, const TFieldSetting& Setting,
-                        const TWorkbench& Bench) {
-  if (!Line.Has(Option)) return Bench.Field(Setting);
-  try {
-    return ReadFieldText(Setting, Line.Value(Option), false);
-  } catch (const EConvertError& Error) {
-    throw EUsageError(std::string("--") + Option + ": " + Error.what());
-  }
-}
-
 int RunGenerate(const TCommandLine& Line) {
   if (!Line.Operands().empty()) throw EUsageError("generate takes no operand");
   const long double Seconds = Line.Has("duration") ? SecondsOption("duration", Line.Value("duration")) : 0;
@@ -40,8 +29,8 @@ int RunGenerate(const TCommandLine& Line) {
   TWorkbench Bench(Line);
   TGeneratorSettings Settings;
   Settings.Type = SignalType(Line.Value("type"), Bench);
-  Settings.F = OptionField(Line, "frequency", FieldF, Bench);
-  Settings.Ratio = OptionField(Line, "ratio", FieldCrumb, Bench);
+  Settings.F = Bench.OptionOrField(Line, "frequency", FieldF);
+  Settings.Ratio = Bench.OptionOrField(Line, "ratio", FieldCrumb);
   Settings.R = Bench.Field(FieldGR);
   Settings.C = Bench.Field(FieldGC);
   Settings.SPP = static_cast<int>(Bench.Field(FieldSPP));

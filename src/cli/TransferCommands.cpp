@@ -8,20 +8,11 @@
 #include "port/TickNumbers.h"
 
 namespace {
-long double ClockOption(const TCommandLine& Line, const TFieldSetting& Setting, const TWorkbench& Bench) {
-  if (!Line.Has("clock")) return Bench.Field(Setting);
-  try {
-    return ReadFieldText(Setting, Line.Value("clock"), false);
-  } catch (const EConvertError& Error) {
-    throw EUsageError(std::string("--clock: ") + Error.what());
-  }
-}
-
 int RunIn8Command(const TCommandLine& Line) {
   if (!Line.Operands().empty()) throw EUsageError("in8 takes no operand");
   const TOutputFormat Format = OutputFormatFrom(Line.Value("format", "csv"));
   TWorkbench Bench(Line);
-  const int64_t Step = TicksOfPeriod(ClockOption(Line, FieldIn8Clock, Bench));
+  const int64_t Step = TicksOfPeriod(Bench.OptionOrField(Line, "clock", FieldIn8Clock));
   Bench.Open(TBenchSetup::ParallelInRegister);
   SetRunLookRate();
   TRunWindow Window(In8Running, 0, [] { return std::string("in8: reading"); });
@@ -49,7 +40,7 @@ int RunOut8Command(const TCommandLine& Line) {
       throw EUsageError("the byte " + Line.Operands()[0] + ": " + Error.what());
     }
   }
-  const int64_t Step = TicksOfPeriod(ClockOption(Line, FieldOut8Clock, Bench));
+  const int64_t Step = TicksOfPeriod(Bench.OptionOrField(Line, "clock", FieldOut8Clock));
   Bench.Open(TBenchSetup::SerialInRegister);
   const TTransferRun Run = RunOut8(Byte, Step);
   TResultTable Table(Format, {{"byte", ""}, {"bits", ""}, {"f", "Hz"}});

@@ -114,6 +114,16 @@ long double TWorkbench::Field(const TFieldSetting& Setting) const {
   }
 }
 
+long double TWorkbench::OptionOrField(const TCommandLine& Line, const std::string& Option,
+                                      const TFieldSetting& Setting) const {
+  if (!Line.Has(Option)) return Field(Setting);
+  try {
+    return ReadFieldText(Setting, Line.Value(Option), false);
+  } catch (const EConvertError& Error) {
+    throw EUsageError("--" + Option + ": " + Error.what());
+  }
+}
+
 void InstallInterruptHandlers() {
   struct sigaction Action {};
   Action.sa_handler = OnInterrupt;

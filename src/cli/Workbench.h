@@ -37,6 +37,9 @@ public:
   void Open(TBenchSetup Setup);
   // A field's value as the window would read it; a stored text it refuses raises ERunFailure.
   long double Field(const TFieldSetting& Setting) const;
+  // A field that a subcommand's own option may give (--frequency, --clock): its value when given
+  // (a refused text raises EUsageError), else Field(Setting).
+  long double OptionOrField(const TCommandLine& Line, const std::string& Option, const TFieldSetting& Setting) const;
   // An [Options] value as stored, else Default.
   std::string Stored(const std::string& Key, const std::string& Default) const;
   bool Simulated() const;
