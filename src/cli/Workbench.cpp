@@ -77,6 +77,7 @@ TWorkbench::TWorkbench(const TCommandLine& Line) : FIni(std::make_unique<TDIniFi
 }
 
 TWorkbench::~TWorkbench() {
+  if (!FOpened) return;
   // The lines go back to off, as after the window's runs.
   LineState.RTS = LineState.DTR = LineState.TxD = 0;
   WriteOutputLines();
@@ -87,6 +88,7 @@ void TWorkbench::Open(TBenchSetup Setup) {
   const std::string Id = FDevice.empty() ? DefaultPortDevice(Note) : MatchPortDeviceName(FDevice);
   if (!IsPortDeviceId(Id)) throw ERunFailure("'" + FDevice + "' names no device; 'lintavo-cli devices' lists them");
   if (!ActivatePortDevice(Id, Error)) throw ERunFailure("cannot open the device " + Id + ": " + Error);
+  FOpened = true;
   SelectPort(FPort);
   if (auto* Bench = dynamic_cast<TSimBench*>(&ActivePortIo())) Bench->SetCircuit(MakeBenchCircuit(Setup));
   LineState.RTS = LineState.DTR = LineState.TxD = 0;

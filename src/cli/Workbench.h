@@ -49,6 +49,7 @@ private:
   std::vector<std::pair<const TFieldSetting*, std::string>> FGiven;  // --set, in order
   std::string FDevice;
   int FPort = 0;  // 0 to 3
+  bool FOpened = false;
 };
 
 // Ctrl+C and SIGTERM: the first asks the running instrument to stop (the program then ends in
