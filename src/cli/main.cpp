@@ -2,6 +2,8 @@
 // options; results on standard output, messages on standard error; exit code 0 success, 1 a
 // measurement or device failure, 2 a usage error.
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -56,6 +58,12 @@ bool PortFailed = false;
 
 void InitCompanion() {
   InitPaths();
+  // The companion only reads the user folder: one made for it would tell lintavo that its first
+  // run is over (no menu entry made, no Global Options shown at its first start).
+  if (!UserAppDirExisted) {
+    rmdir(UserAppDir.c_str());
+    rmdir((AppDataDir + ProjectInfo(piCompanyName)).c_str());
+  }
   InitPerformanceCounter();
   LoadRegionalSettings();
   RegisterStandardFunctions();

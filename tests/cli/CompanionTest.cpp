@@ -99,6 +99,9 @@ TEST_F(CompanionTest, DevicesListTheBench) {
   EXPECT_EQ(Rows.back(), (std::vector<std::string>{"sim", "Simulated bench"}));
   const TCompanionResult Json = Run.Run({"devices", "--format=json"});
   EXPECT_NE(Json.Out.find("{\"id\": \"sim\", \"caption\": \"Simulated bench\"}"), std::string::npos) << Json.Out;
+  // It leaves no user folder behind: lintavo's first run is still to come.
+  EXPECT_EQ(Run.Run({"measure", "getr", "-d", "sim"}).ExitCode, 0);
+  EXPECT_FALSE(QFileInfo::exists(Run.Folder("config") + "/Morbek"));
 }
 
 // The bench runs in real time in another process on a shared machine: its circuits are chosen slow
