@@ -13,6 +13,13 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A device that cannot be opened, a setting that cannot be read, a measurement that fails, results
+// that cannot be written: exit code 1 with the message on standard error.
+class ERunFailure : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 struct TOptionSpec {
   std::string Name;    // without the dashes
   char Short = 0;      // 0: no short form

@@ -35,7 +35,7 @@ int RunDevices(const TCommandLine& Line) {
   if (!Line.Operands().empty()) throw EUsageError("devices takes no operand");
   TResultTable Table(OutputFormatFrom(Line.Value("format", "csv")), {{"id", ""}, {"caption", ""}});
   for (const TPortDevice& Device : ListPortDevices())
-    if (!Table.Row({Device.Id, Device.Caption})) return 1;
+    Table.Row({Device.Id, Device.Caption});
   return 0;
 }
 }  // namespace

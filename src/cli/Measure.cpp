@@ -134,7 +134,7 @@ int RunMeasure(const TCommandLine& Line) {
     } catch (const EConvertError& Error) {
       throw ERunFailure(Error.what());
     }
-    if (!Table.Row(Row)) throw ERunFailure("the results cannot be written to standard output");
+    Table.Row(Row);
   }
   return Interrupted() ? 130 : 0;
 }

@@ -48,7 +48,8 @@ int RunGenerate(const TCommandLine& Line) {
   GeneratorRunning = false;
   const TGeneratorProgress& P = GeneratorProgress;
   TResultTable Table(Format, {{"toggles", ""}, {"t", "s"}});
-  return Table.Row({std::optional<long double>(P.Toggles), std::optional<long double>(TicksToSeconds(P.Now - P.Start))}) ? 0 : 1;
+  Table.Row({std::optional<long double>(P.Toggles), std::optional<long double>(TicksToSeconds(P.Now - P.Start))});
+  return 0;
 }
 
 class TQuietMorseWindow final : public TMorseWindow {

@@ -34,7 +34,7 @@ int RunProbe(const TCommandLine& Line) {
     const TStat& Record = ProbeRecords[size_t(i)];
     std::vector<TCell> Row = {std::optional<long double>(TicksToSeconds(Record.Tim - ProbeRecords[0].Tim))};
     for (uint8_t Level : Record.Inp) Row.push_back(std::optional<long double>(Level));
-    if (!Table.Row(Row)) return 1;
+    Table.Row(Row);
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "cli/ResultTable.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "cli/CommandLine.h"
 
@@ -57,7 +59,7 @@ std::string CellText(const TCell& Cell, TOutputFormat Format) {
 TResultTable::TResultTable(TOutputFormat Format, std::vector<TColumn> Columns, std::FILE* Out)
     : FFormat(Format), FColumns(std::move(Columns)), FOut(Out) {}
 
-bool TResultTable::Row(const std::vector<TCell>& Cells) {
+void TResultTable::Row(const std::vector<TCell>& Cells) {
   std::string Line;
   if (FFormat == TOutputFormat::Csv) {
     if (!FHeaderWritten) {
@@ -75,5 +77,6 @@ bool TResultTable::Row(const std::vector<TCell>& Cells) {
     Line += "}";
   }
   Line += "\n";
-  return std::fwrite(Line.data(), 1, Line.size(), FOut) == Line.size() && std::fflush(FOut) == 0;
+  if (std::fwrite(Line.data(), 1, Line.size(), FOut) != Line.size() || std::fflush(FOut) != 0)
+    throw ERunFailure(std::string("the results cannot be written: ") + std::strerror(errno));
 }

@@ -25,8 +25,8 @@ class TResultTable {
 public:
   TResultTable(TOutputFormat Format, std::vector<TColumn> Columns, std::FILE* Out = stdout);
   // Writes one row (the CSV header before the first) and flushes it, so that a reader sees each
-  // run as it ends. False when standard output cannot be written (a closed pipe, a full disk).
-  bool Row(const std::vector<TCell>& Cells);
+  // run as it ends. Raises ERunFailure when the output cannot be written (a full disk).
+  void Row(const std::vector<TCell>& Cells);
 
 private:
   TOutputFormat FFormat;

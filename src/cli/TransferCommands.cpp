@@ -19,9 +19,8 @@ int RunIn8Command(const TCommandLine& Line) {
   const TIn8Run Run = RunIn8(Step, Window);
   TResultTable Table(Format, {{"t", "s"}, {"byte", ""}, {"f", "Hz"}});
   for (const TIn8Record& Record : Run.Records)
-    if (!Table.Row({std::optional<long double>(TicksToSeconds(Record.Time)), std::optional<long double>(Record.Value),
-                    std::optional<long double>(Run.Hertz())}))
-      return 1;
+    Table.Row({std::optional<long double>(TicksToSeconds(Record.Time)), std::optional<long double>(Record.Value),
+               std::optional<long double>(Run.Hertz())});
   if (Run.Records.empty()) throw ERunFailure("no byte was read: the run ended inside the first frame");
   return 0;
 }
@@ -44,10 +43,8 @@ int RunOut8Command(const TCommandLine& Line) {
   Bench.Open(TBenchSetup::SerialInRegister);
   const TTransferRun Run = RunOut8(Byte, Step);
   TResultTable Table(Format, {{"byte", ""}, {"bits", ""}, {"f", "Hz"}});
-  return Table.Row({std::optional<long double>(Byte), std::optional<long double>(Run.Count),
-                    std::optional<long double>(Run.Hertz())})
-             ? 0
-             : 1;
+  Table.Row({std::optional<long double>(Byte), std::optional<long double>(Run.Count), std::optional<long double>(Run.Hertz())});
+  return 0;
 }
 
 std::vector<TOptionSpec> TransferOptions(const char* Help) {

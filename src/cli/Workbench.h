@@ -16,13 +16,6 @@
 
 class TDIniFile;
 
-// A device that cannot be opened, a setting that cannot be read, a measurement that fails: exit
-// code 1 with the message on standard error.
-class ERunFailure : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
-
 // The options every subcommand on a device takes: --device, --port, --set, --bench, --realtime.
 std::vector<TOptionSpec> DeviceOptionSpecs();
 

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -246,11 +248,33 @@ TEST_F(CompanionTest, CtrlCEndsACaptureWithTheRecordingWritten) {
   ClearProbeRecords();
 }
 
-TEST_F(CompanionTest, ACaptureThatCannotBeWrittenIsAFailure) {
+TEST_F(CompanionTest, OutputThatCannotBeWrittenIsAFailure) {
   const TCompanionResult Result =
       Run.Run({"probe", "-d", "sim", "-t", "0.1", "-o", Run.Folder("tmp").toStdString() + "/no/such/folder/x.dat"});
   EXPECT_EQ(Result.ExitCode, 1);
   EXPECT_NE(Result.Err.find("x.dat"), std::string::npos) << Result.Err;
+
+  // A file-size limit that the recording passes (as a full disk would), also for root.
+  QProcess Limited;
+  Limited.setProcessEnvironment(Run.Environment);
+  Limited.setChildProcessModifier([] {
+    const rlimit Limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &Limit);
+  });
+  const QString Big = Run.Folder("tmp") + "/big.dat";
+  Limited.start(TCompanionRun::Program(), {"probe", "-d", "sim", "-t", "0.5", "-o", Big, "--bench", "Probe.CtsHz=5000"});
+  ASSERT_TRUE(Limited.waitForFinished(30000));
+  EXPECT_EQ(Limited.exitCode(), 1);
+  EXPECT_NE(Limited.readAllStandardError().indexOf("big.dat"), -1);
+
+  // Results that standard output cannot take.
+  QProcess Full;
+  Full.setProcessEnvironment(Run.Environment);
+  Full.setStandardOutputFile("/dev/full");
+  Full.start(TCompanionRun::Program(), {"devices"});
+  ASSERT_TRUE(Full.waitForFinished(30000));
+  EXPECT_EQ(Full.exitCode(), 1);
+  EXPECT_NE(Full.readAllStandardError().indexOf("cannot be written"), -1);
 }
 
 TEST_F(CompanionTest, ProbeChangesAsCsvAndTheOtherInstruments) {
