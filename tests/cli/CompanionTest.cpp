@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -35,6 +36,21 @@ std::map<std::string, double> JsonNumbers(const std::string& Line) {
     Pos = Stop;
   }
   return Values;
+}
+
+// The median of each key over JSON Lines: a run that the machine's load delayed does not decide.
+std::map<std::string, double> MedianJsonNumbers(const std::string& Lines) {
+  std::map<std::string, std::vector<double>> All;
+  std::istringstream In(Lines);
+  std::string Line;
+  while (std::getline(In, Line))
+    for (const auto& [Key, Value] : JsonNumbers(Line)) All[Key].push_back(Value);
+  std::map<std::string, double> Median;
+  for (auto& [Key, Values] : All) {
+    std::sort(Values.begin(), Values.end());
+    Median[Key] = Values[Values.size() / 2];
+  }
+  return Median;
 }
 
 struct CompanionTest : ::testing::Test {
@@ -127,9 +143,9 @@ TEST_F(CompanionTest, MeasurementsGiveTheBenchsPartsInCsvAndJson) {
   }
   {
     const TCompanionResult U =
-        Run.Run({"measure", "getu", "-d", "sim", "--bench", "GetU.C=1e-5", "--set", "UC=1e-5", "-f", "json"});
+        Run.Run({"measure", "getu", "-d", "sim", "--bench", "GetU.C=1e-5", "--set", "UC=1e-5", "-f", "json", "-n", "3"});
     ASSERT_EQ(U.ExitCode, 0) << U.Err;
-    const auto Values = JsonNumbers(U.Out);
+    const auto Values = MedianJsonNumbers(U.Out);
     EXPECT_NEAR(Values.at("U_CTS_V"), 6, 0.25);
     EXPECT_NEAR(Values.at("U_DSR_V"), 1.2, 0.25);
     EXPECT_NEAR(Values.at("U_RI_V"), 0.6, 0.25);
@@ -138,9 +154,9 @@ TEST_F(CompanionTest, MeasurementsGiveTheBenchsPartsInCsvAndJson) {
   {
     const TCompanionResult H =
         Run.Run({"measure", "geth", "-d", "sim", "--bench", "GetU.C=1e-5", "--set", "UC=1e-5", "--bench", "GetU.RB=20000",
-                 "--set", "URB=20000", "-f", "json"});
+                 "--set", "URB=20000", "-f", "json", "-n", "3"});
     ASSERT_EQ(H.ExitCode, 0) << H.Err;
-    const auto Values = JsonNumbers(H.Out);
+    const auto Values = MedianJsonNumbers(H.Out);
     EXPECT_NEAR(Values.at("IC_A"), 0.003, 0.0004);  // (6 - 3) V / 1 kOhm
     EXPECT_NEAR(Values.at("IB_A"), 0.00003, 0.00001);  // (1.2 - 0.6) V / 20 kOhm
   }
