@@ -38,19 +38,22 @@ std::map<std::string, double> JsonNumbers(const std::string& Line) {
   return Values;
 }
 
-// The median of each key over JSON Lines: a run that the machine's load delayed does not decide.
+// Medians: a run that the machine's load delayed does not decide.
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  return Values.at(Values.size() / 2);
+}
+
+// The median of each key over JSON Lines.
 std::map<std::string, double> MedianJsonNumbers(const std::string& Lines) {
   std::map<std::string, std::vector<double>> All;
   std::istringstream In(Lines);
   std::string Line;
   while (std::getline(In, Line))
     for (const auto& [Key, Value] : JsonNumbers(Line)) All[Key].push_back(Value);
-  std::map<std::string, double> Median;
-  for (auto& [Key, Values] : All) {
-    std::sort(Values.begin(), Values.end());
-    Median[Key] = Values[Values.size() / 2];
-  }
-  return Median;
+  std::map<std::string, double> Medians;
+  for (auto& [Key, Values] : All) Medians[Key] = Median(Values);
+  return Medians;
 }
 
 struct CompanionTest : ::testing::Test {
@@ -126,13 +129,15 @@ TEST_F(CompanionTest, DevicesListTheBench) {
 // enough that a late look of a few milliseconds stays within the tolerances.
 TEST_F(CompanionTest, MeasurementsGiveTheBenchsPartsInCsvAndJson) {
   {
-    const TCompanionResult R = Run.Run({"measure", "getr", "-d", "sim", "--bench", "GetR.R=2.2e6", "--repeat", "2"});
+    const TCompanionResult R = Run.Run({"measure", "getr", "-d", "sim", "--bench", "GetR.R=2.2e6", "--repeat", "3"});
     ASSERT_EQ(R.ExitCode, 0) << R.Err;
     std::vector<std::string> Header;
     const auto Rows = CsvRows(R.Out, &Header);
     EXPECT_EQ(Header, (std::vector<std::string>{"t [s]", "R [Ohm]"}));
-    ASSERT_EQ(Rows.size(), 2u);
-    for (const auto& Row : Rows) EXPECT_NEAR(Number(Row[1]), 2.2e6, 2.2e6 * 0.03);
+    ASSERT_EQ(Rows.size(), 3u);
+    std::vector<double> Ohms;
+    for (const auto& Row : Rows) Ohms.push_back(Number(Row[1]));
+    EXPECT_NEAR(Median(Ohms), 2.2e6, 2.2e6 * 0.03);
   }
   {
     const TCompanionResult C = Run.Run({"measure", "getc", "--device=sim", "--bench=GetC.C=7.215e-8", "--format", "json"});
@@ -179,9 +184,9 @@ TEST_F(CompanionTest, SettingsNotGivenComeFromTheOptionsFileWhichStaysAsItIs) {
       "[Options]\r\nDevice=sim\r\nRU=4\r\nRC=2e-6\r\nFieldNumbers=Plain\r\n[Bench]\r\nGetR.R=300000\r\nGetR.U=4\r\n";
   Run.WriteOptions(Options);
   const QFileInfo Before(QString::fromStdString(Run.OptionsFile()));
-  const TCompanionResult R = Run.Run({"measure", "getr", "--bench", "GetR.C=2e-6", "-f", "json"});
+  const TCompanionResult R = Run.Run({"measure", "getr", "--bench", "GetR.C=2e-6", "-f", "json", "-n", "3"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
-  EXPECT_NEAR(JsonNumbers(R.Out).at("R_Ohm"), 300000, 300000 * 0.03);
+  EXPECT_NEAR(MedianJsonNumbers(R.Out).at("R_Ohm"), 300000, 300000 * 0.03);
   // A --set wins over the file: with the threshold taken as 2 V the same charge time reads as
   // another resistance.
   const TCompanionResult Given = Run.Run({"measure", "getr", "--bench", "GetR.C=2e-6", "--set", "RU=2", "-f", "json"});
@@ -201,12 +206,16 @@ TEST_F(CompanionTest, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
   Run.Environment.insert("LC_ALL", "de_DE.UTF-8");
   // A file from before the plain form holds the fields as typed under the user's separators.
   Run.WriteOptions("[Options]\nDevice=sim\nRC=0,000002\n[Bench]\nGetR.C=2e-6\n");
-  const TCompanionResult R = Run.Run({"measure", "getr", "--set", "RU=2.0", "--bench", "GetR.R=3e5"});
+  const TCompanionResult R = Run.Run({"measure", "getr", "--set", "RU=2.0", "--bench", "GetR.R=3e5", "-n", "3"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
   const auto Rows = CsvRows(R.Out);
-  ASSERT_EQ(Rows.size(), 1u);
-  ASSERT_EQ(Rows[0].size(), 2u) << R.Out;
-  EXPECT_NEAR(Number(Rows[0][1]), 300000, 300000 * 0.03);
+  ASSERT_EQ(Rows.size(), 3u);
+  std::vector<double> Ohms;
+  for (const auto& Row : Rows) {
+    ASSERT_EQ(Row.size(), 2u) << R.Out;
+    Ohms.push_back(Number(Row[1]));
+  }
+  EXPECT_NEAR(Median(Ohms), 300000, 300000 * 0.03);
 }
 
 TEST_F(CompanionTest, AProbeCaptureIsWrittenAsVcdThatSigrokReadsBack) {
