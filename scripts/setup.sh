@@ -18,12 +18,13 @@ PACKAGES=(
 )
 
 # What the tests need besides: GoogleTest, a virtual X server and key events for the Escape key,
-# the regional locales, sigrok-cli to read the exports back.
+# the regional locales, sigrok-cli to read the exports back, groff to check the manual pages.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   libxtst-dev xvfb
   locales
   sigrok-cli
+  groff-base
 )
 
 missing_packages() {

@@ -4,8 +4,8 @@
 #   cmake -DSRC=<the src folder> -P CheckLayers.cmake
 
 # The folders, bottom first.
-set(RANKS base clock numeric services options settings port instruments controls frame bindings tabparts tabs app)
-set(QT_FREE base clock numeric services options settings port instruments)
+set(RANKS base clock numeric services options settings port instruments cli controls frame bindings tabparts tabs app)
+set(QT_FREE base clock numeric services options settings port instruments cli)
 
 file(GLOB_RECURSE FILES RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp ${SRC}/*.h.in)
 set(FAULTS "")

@@ -17,6 +17,7 @@
 #include "frame/FileDialog.h"
 #include "frame/MsgDlg.h"
 #include "services/Files.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Generator.h"
 #include "instruments/Measurements.h"
 #include "instruments/Probe.h"
@@ -44,9 +45,6 @@ constexpr int ClientWidth = 631;
 constexpr int ClientHeight = 394;
 constexpr int FirstLeft = 206;
 constexpr int FirstTop = 115;
-// The mark of a file whose number fields are stored with "." and no grouping.
-const char* const NumberFormKey = "FieldNumbers";
-const char* const PlainNumbers = "Plain";
 
 // The circuit of each page's picture, as wired on the simulated bench.
 TBenchSetup BenchSetupOf(int Page) {
@@ -176,7 +174,7 @@ void TfMain::MainWindowOptions(bool Save) {
   // mark) holds them as typed in the locale of its run: they load as they stand. Default: the
   // field's text as the layout gives it (with the user's separators already), unless a fixed one
   // is named.
-  const bool StoredPlain = Ini.ReadString(Section, NumberFormKey, "") == PlainNumbers;
+  const bool StoredPlain = Ini.ReadString(Section, FieldNumbersKey, "") == PlainFieldNumbers;
   const auto Text = [&](const char* Key, QComboBox* Field, const char* Fixed = nullptr) {
     const QSignalBlocker Quiet(Field);
     const std::string Now = Field->currentText().toStdString();
@@ -210,7 +208,7 @@ void TfMain::MainWindowOptions(bool Save) {
         {"URB", GetH->ComboBoxURB}})
     Text(Key, Field);
   Text("CR", GetC->ComboBoxCR, "1000000");
-  if (Save) Ini.WriteString(Section, NumberFormKey, PlainNumbers);
+  if (Save) Ini.WriteString(Section, FieldNumbersKey, PlainFieldNumbers);
 }
 
 // Closing is always allowed; a running instrument ends at its next look.

@@ -47,6 +47,11 @@ const TPartValue PartValues[] = {
     {"GetF.RiHz", 0, MaxHz, [](TBenchParts& P) -> double& { return P.GetF.RiHz; }},
 };
 
+bool Fits(const TPartValue& Part, double Value) { return std::isfinite(Value) && Value >= Part.Min && Value <= Part.Max; }
+
+// The parts that are switches or a byte rather than a value.
+bool& RingOf(TBenchParts& Parts, const std::string& Key) { return Key == "Probe.Ring" ? Parts.Probe.Ring : Parts.GetF.Ring; }
+
 // Loads one value into Parts when it is a number within the part's range; otherwise adds the key
 // to Refused.
 void RWPartValue(TDIniFile& Ini, const TPartValue& Part, TBenchParts& Parts, bool Save, std::string& Refused) {
@@ -57,7 +62,7 @@ void RWPartValue(TDIniFile& Ini, const TPartValue& Part, TBenchParts& Parts, boo
     Value = NAN;
   }
   if (Save) return;
-  if (std::isfinite(Value) && Value >= Part.Min && Value <= Part.Max)
+  if (Fits(Part, Value))
     Part.Field(Parts) = Value;
   else
     Refused += std::string(Refused.empty() ? "" : ", ") + Part.Key + "=" + Ini.ReadString(Section, Part.Key, "");
@@ -84,6 +89,37 @@ void RWPortOptions(TDIniFile& Ini, bool Save) {
   if (!Save) KeepPortDeviceChoice(Chosen);
   RWBench(Ini, Save);
   if (!Save && Loaded) Loaded();
+}
+
+bool SetBenchPart(TBenchParts& Parts, const std::string& Key, const std::string& Text, std::string& Error) {
+  try {
+    if (Key == "Probe.Ring" || Key == "GetF.Ring") {
+      RingOf(Parts, Key) = IntegerFromText(Text, false, 0, 0, 1, 1, nullptr) != 0;
+      return true;
+    }
+    if (Key == "In8.Byte") {
+      Parts.In8Byte = static_cast<uint8_t>(IntegerFromText(Text, false, 0, 0, 255, 1, nullptr));
+      return true;
+    }
+    for (const TPartValue& Part : PartValues) {
+      if (Key != Part.Key) continue;
+      const double Value = static_cast<double>(NumberFromText(Text, false, nullptr, Part.Min, NAN, Part.Max));
+      if (!Fits(Part, Value)) throw EConvertError("a value is needed");
+      Part.Field(Parts) = Value;
+      return true;
+    }
+    Error = "the bench has no part " + Key;
+  } catch (const EConvertError& Refused) {
+    Error = Key + "=" + Text + ": " + Refused.what();
+  }
+  return false;
+}
+
+std::vector<std::string> BenchPartKeys() {
+  std::vector<std::string> Keys;
+  for (const TPartValue& Part : PartValues) Keys.push_back(Part.Key);
+  for (const char* Key : {"Probe.Ring", "GetF.Ring", "In8.Byte"}) Keys.push_back(Key);
+  return Keys;
 }
 
 TRWOptions PortOptionsHandler() {

@@ -1,5 +1,6 @@
 #include "services/Msg.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "base/ErrorCode.h"
@@ -21,6 +22,16 @@ int64_t FirstUnshown = -1;
 constexpr int MaxRepeatedRetries = 3;
 int64_t LastReused = -1;
 int ReuseCount = 0;
+
+std::string EchoProgram;
+TMessageLevel EchoFrom = mlNone;
+
+void Echo(const TIgnore& Record) {
+  if (EchoFrom == mlNone || Record.MsgType < EchoFrom || Record.MsgType == mlNone) return;
+  const std::string Line = EchoLine(EchoProgram, Record) + "\n";
+  std::fwrite(Line.data(), 1, Line.size(), stderr);
+  std::fflush(stderr);
+}
 
 // The answer given to the record itself; the user may have paged elsewhere or answered other
 // records in the same showing.
@@ -73,6 +84,17 @@ std::string ReplaceParams(const std::string& Text, const TStrings& Params) {
   return Result;
 }
 
+void EchoReportsToStandardError(const std::string& Program, TMessageLevel From) {
+  EchoProgram = Program;
+  EchoFrom = From;
+}
+
+std::string EchoLine(const std::string& Program, const TIgnore& Record) {
+  std::string Level = MessageLevelNames(Record.MsgType);
+  for (char& C : Level) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
+  return Program + ": " + Level + ": " + ReplaceParams(Record.Text, Record.Param);
+}
+
 TMessagePresenter* SetMessagePresenter(TMessagePresenter* NewPresenter) {
   TMessagePresenter* Previous = Presenter;
   Presenter = NewPresenter;
@@ -117,6 +139,7 @@ int ShowMessageDialog(const std::string& Text, const TStrings& Params, bool Retr
   Record.Buttons = Captions;
   Record.DateTime = LocalNow();
   Record.TimeLeft = TimeLeft;
+  Echo(Record);
   MessageHistory.push_back(std::move(Record));
   // Silenced, or reported while the dialog is open: the record waits in the history.
   if (IgnoreAllState == iaAll) return -1;

@@ -47,6 +47,12 @@ inline constexpr uint16_t MessageTimeLeft = 15;
 // %1, %2 ... become the parameters in single quotes; placeholders without a parameter stay.
 std::string ReplaceParams(const std::string& Text, const TStrings& Params);
 
+// Writes every report of level From or above to standard error as well, as
+// "Program: error: text" (one line a report, its line breaks kept), so that a terminal, a script
+// or a service's journal sees what the dialog shows; mlNone turns it off.
+void EchoReportsToStandardError(const std::string& Program, TMessageLevel From);
+// The line a report is echoed as, without the line end.
+std::string EchoLine(const std::string& Program, const TIgnore& Record);
 void ReportMessage(TMessageLevel Level, const std::string& Text, const TStrings& Params = {});
 void ReportInformation(const std::string& Text);
 void ReportWarning(const std::string& Text, const TStrings& Params = {});

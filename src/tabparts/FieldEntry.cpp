@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "instruments/FieldSettings.h"
 #include "numeric/DParser.h"
 
 namespace {
@@ -28,6 +29,10 @@ long double ReadField(QComboBox* Field, const std::function<long double(const st
 
 long double FieldValue(QComboBox* Field, long double Min, long double Default, long double Max) {
   return ReadField(Field, [&](const std::string& Text) { return NumberFromText(Text, true, nullptr, Min, Default, Max); });
+}
+
+long double FieldValue(QComboBox* Field, const TFieldSetting& Setting) {
+  return ReadField(Field, [&](const std::string& Text) { return ReadFieldText(Setting, Text, true); });
 }
 
 std::function<void()> WhileTyping(std::function<void()> Handler) {

@@ -6,9 +6,13 @@
 #include <string>
 
 class QComboBox;
+struct TFieldSetting;
 
 // A setting typed in a field, read by number entry with the user's separators.
 long double FieldValue(QComboBox* Field, long double Min, long double Default, long double Max);
+
+// A field of the shared table (instruments/FieldSettings.h), read as the table says.
+long double FieldValue(QComboBox* Field, const TFieldSetting& Setting);
 
 // Any other reading of a field's text (a ratio, an integer), with the same marking.
 long double ReadField(QComboBox* Field, const std::function<long double(const std::string& Text)>& Read);

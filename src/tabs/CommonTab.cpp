@@ -14,6 +14,7 @@
 #include "controls/DLabel.h"
 #include "controls/FormBuilder.h"
 #include "services/Msg.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/BusyLoop.h"
 #include "instruments/Generator.h"
 #include "numeric/OutputFormat.h"
@@ -22,10 +23,6 @@
 #include "port/PortDevices.h"
 #include "port/RS232.h"
 #include "tabs/TabLinks.h"
-
-namespace {
-constexpr long double DefaultInterruptRate = 25;
-}  // namespace
 
 TCommonTab::TCommonTab(QWidget* Tab) : QObject(Tab) {
   AddCaptionLabel(Tab, "DLabel34", {8, 8, 33, 21}, "Port");
@@ -66,7 +63,7 @@ void TCommonTab::StartInterruptRate() {
   try {
     ComboBoxIntChange();
   } catch (const std::exception& Error) {
-    SetInterruptRate(DefaultInterruptRate);
+    SetInterruptRate(FieldInterrupt.Default);
     ShowErrorBox(QString::fromStdString(Error.what()) + "\nInterrupts [1/s] is 25 instead.");
   }
   connect(ComboBoxInt, &QComboBox::editTextChanged, this,
@@ -128,10 +125,10 @@ void TCommonTab::ComboBoxDeviceChange() {
 }
 
 void TCommonTab::ComboBoxIntChange() {
-  SetInterruptRate(FieldValue(ComboBoxInt, 0.01L, DefaultInterruptRate, 100));
+  SetInterruptRate(FieldValue(ComboBoxInt, FieldInterrupt));
 }
 
 void TCommonTab::ReadLineVoltages() {
-  LineHighVoltage = FieldValue(ComboBoxUP, -1000, 11.5L, 1000);
-  LineLowVoltage = FieldValue(ComboBoxUN, -1000, -11.5L, 1000);
+  LineHighVoltage = FieldValue(ComboBoxUP, FieldUP);
+  LineLowVoltage = FieldValue(ComboBoxUN, FieldUN);
 }

@@ -18,8 +18,8 @@
 #include "controls/DLabel.h"
 #include "controls/FormBuilder.h"
 #include "services/Msg.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Generator.h"
-#include "numeric/DParser.h"
 #include "numeric/OutputFormat.h"
 #include "clock/Clock.h"
 #include "clock/TickNumbers.h"
@@ -106,16 +106,12 @@ void TGeneratorTab::GenerateSignal(bool Run) {
   }
   TGeneratorSettings Settings;
   Settings.Type = ComboBoxType->currentIndex();
-  Settings.F = FieldValue(ComboBoxF, 0.01L, 10, 2147483647);
-  Settings.Ratio = ReadField(ComboBoxCrumb, [](std::string Text) {
-    std::replace(Text.begin(), Text.end(), ':', '/');
-    return NumberFromText(Text, true, nullptr, 0.000001L, 1, 1000000);
-  });
-  Settings.R = FieldValue(ComboBoxGR, 1, 1000, 1000000);
-  Settings.C = FieldValue(ComboBoxGC, 1e-15L, 0.000001L, 1);
-  Settings.SPP = static_cast<int>(
-      ReadField(ComboBoxSPP, [](const std::string& Text) { return IntegerFromText(Text, true, 1, 3, 8, 1, nullptr); }));
-  Settings.U = FieldValue(ComboBoxGU, 0, 1, 10);
+  Settings.F = FieldValue(ComboBoxF, FieldF);
+  Settings.Ratio = FieldValue(ComboBoxCrumb, FieldCrumb);
+  Settings.R = FieldValue(ComboBoxGR, FieldGR);
+  Settings.C = FieldValue(ComboBoxGC, FieldGC);
+  Settings.SPP = static_cast<int>(FieldValue(ComboBoxSPP, FieldSPP));
+  Settings.U = FieldValue(ComboBoxGU, FieldGU);
   const int64_t Samples = int64_t(1) << Settings.SPP;
   if (TicksOfPeriod(Samples * Settings.F) == 0) return;  // nothing to draw or play
   FLinks.ReadLineVoltages();

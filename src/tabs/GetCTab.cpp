@@ -8,6 +8,7 @@
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
 #include "controls/FormBuilder.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Measurements.h"
 #include "tabs/ResultFields.h"
 
@@ -27,7 +28,7 @@ TGetCTab::TGetCTab(QWidget* Tab, TTabLinks Links) : QObject(Tab), FLinks(std::mo
 }
 
 void TGetCTab::ButtonRunCClick() {
-  const long double R2 = FieldValue(ComboBoxCR, 1, 1000000, 1e20L);
+  const long double R2 = FieldValue(ComboBoxCR, FieldCR);
   const auto C = CapacitanceFrom(CountRisingEdges(), R2);
   EditGetC->ShowText(C ? ResultText(*C) : QString());
 }

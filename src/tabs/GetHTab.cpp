@@ -5,6 +5,7 @@
 #include "tabparts/FieldEntry.h"
 #include "controls/DEdit.h"
 #include "controls/FormBuilder.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Measurements.h"
 #include "tabs/ResultFields.h"
 
@@ -23,8 +24,8 @@ TGetHTab::TGetHTab(QWidget* Tab) : QObject(Tab) {
 }
 
 void TGetHTab::ShowTransistorGain(long double U1, long double U2, long double U3, long double U4) {
-  const long double RC = FieldValue(ComboBoxURC, 1, 1000, 1000000000);
-  const long double RB = FieldValue(ComboBoxURB, 1, 10000, 1000000000);
+  const long double RC = FieldValue(ComboBoxURC, FieldURC);
+  const long double RB = FieldValue(ComboBoxURB, FieldURB);
   const TTransistorValues V = ComputeTransistorGain(U1, U2, U3, U4, RC, RB);
   EditIC->ShowText(ResultText(V.IC));
   EditIB->ShowText(ResultText(V.IB));

@@ -8,6 +8,7 @@
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
 #include "controls/FormBuilder.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Generator.h"
 #include "instruments/Measurements.h"
 #include "port/RS232.h"
@@ -35,8 +36,8 @@ TGetRTab::TGetRTab(QWidget* Tab, TTabLinks Links) : QObject(Tab), FLinks(std::mo
 }
 
 void TGetRTab::ButtonGetRClick() {
-  const long double U = FieldValue(ComboBoxRU, 0, 13.5L, 30);
-  const long double C = FieldValue(ComboBoxRC, 1e-15L, 0.000001L, 1);
+  const long double U = FieldValue(ComboBoxRU, FieldRU);
+  const long double C = FieldValue(ComboBoxRC, FieldRC);
   FLinks.ReadLineVoltages();
   const TChargeTime Charge = MeasureChargeTime();
   MarkResult(EditRR, Charge.TimedOut);

@@ -9,6 +9,7 @@
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
 #include "controls/FormBuilder.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Measurements.h"
 #include "clock/Clock.h"
 #include "port/RS232.h"
@@ -47,10 +48,10 @@ TGetUTab::TGetUTab(QWidget* Tab, TTabLinks Links) : QObject(Tab), FLinks(std::mo
 void TGetUTab::ButtonRunUClick() {
   const TChangeTimes Times = RunVoltageRamp();
   // The fields are read after the run: a refused one changes no result.
-  const long double C = FieldValue(ComboBoxUC, 1e-15L, 0.0000001L, 1);
-  const long double R = FieldValue(ComboBoxUR, 1, 100000, 1000000000);
-  const long double UMax = FieldValue(ComboBoxUMax, -30, 7.5L, 30);
-  const long double UMin = FieldValue(ComboBoxUMin, -30, -7.5L, 30);
+  const long double C = FieldValue(ComboBoxUC, FieldUC);
+  const long double R = FieldValue(ComboBoxUR, FieldUR);
+  const long double UMax = FieldValue(ComboBoxUMax, FieldUMax);
+  const long double UMin = FieldValue(ComboBoxUMin, FieldUMin);
   long double U[4];
   TDEdit* const Edits[4] = {EditUCTS, EditUDSR, EditURI, EditUDCD};
   for (int Line = rlCTS; Line <= rlDCD; ++Line) {

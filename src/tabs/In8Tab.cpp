@@ -9,6 +9,7 @@
 #include "controls/DEdit.h"
 #include "controls/DMemo.h"
 #include "controls/FormBuilder.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Measurements.h"
 #include "clock/TickNumbers.h"
 
@@ -33,7 +34,7 @@ void TIn8Tab::ButtonRunIn8Click() {
     In8Running = false;  // a second click at a look: the run ends there
     return;
   }
-  const int64_t Step = TicksOfPeriod(FieldValue(ComboBox3, 1, 1000, 1000000));
+  const int64_t Step = TicksOfPeriod(FieldValue(ComboBox3, FieldIn8Clock));
   TMainLoopWindow Looks(ButtonRunIn8, FLinks.ApplyToScreen, [] {});
   const TIn8Run Run = RunIn8(Step, Looks);
   // A run stopped inside its first clock step measured no rate: an earlier run's must not stand.

@@ -6,8 +6,8 @@
 #include "controls/DButton.h"
 #include "controls/DEdit.h"
 #include "controls/FormBuilder.h"
+#include "instruments/FieldSettings.h"
 #include "instruments/Measurements.h"
-#include "numeric/DParser.h"
 #include "clock/TickNumbers.h"
 #include "tabs/TabLinks.h"
 
@@ -26,9 +26,8 @@ TOut8Tab::TOut8Tab(QWidget* Tab) : QObject(Tab) {
 }
 
 void TOut8Tab::ButtonRunOut8Click() {
-  const auto Byte = static_cast<uint8_t>(
-      CardinalFromText(ComboBoxOData->currentText().toStdString(), true, 0, 170, 255, 1, nullptr));
-  const int64_t Step = TicksOfPeriod(FieldValue(ComboBoxOClock, 1, 1000, 1000000));
+  const auto Byte = static_cast<uint8_t>(FieldValue(ComboBoxOData, FieldOut8Data));
+  const int64_t Step = TicksOfPeriod(FieldValue(ComboBoxOClock, FieldOut8Clock));
   const TTransferRun Run = RunOut8(Byte, Step);
   if (Run.Ticks > 0) EditOut8f->ShowText(QString::number(Run.Hertz()));
 }

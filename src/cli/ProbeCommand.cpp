@@ -1,0 +1,54 @@
+// probe: the logic probe's capture for a time or until Ctrl+C, written as a recording file in the
+// forms of the viewer, or printed as one row a change.
+
+#include "cli/Commands.h"
+#include "cli/ResultTable.h"
+#include "cli/RunWindow.h"
+#include "services/Files.h"
+#include "instruments/Probe.h"
+#include "instruments/ProbeFile.h"
+#include "clock/Clock.h"
+#include "clock/TickNumbers.h"
+
+namespace {
+int RunProbe(const TCommandLine& Line) {
+  if (!Line.Operands().empty()) throw EUsageError("probe takes no operand");
+  const long double Seconds = Line.Has("duration") ? SecondsOption("duration", Line.Value("duration")) : 0;
+  const std::string Output = Line.Value("output");
+  const TOutputFormat Format = OutputFormatFrom(Line.Value("format", "csv"));
+  TWorkbench Bench(Line);
+  Bench.Open(TBenchSetup::ProbeSources);
+  SetRunLookRate();
+  ProbeRunning = true;
+  TRunWindow Window(ProbeRunning, Seconds, [] { return "probe: " + std::to_string(ProbeRecordCount) + " changes"; });
+  const TProbeRun Run = RunProbeCapture(Window);
+  ProbeRunning = false;
+  if (Run.StoreFull)
+    std::fprintf(stderr, "lintavo-cli: warning: the probe store cannot hold more than %d records; the capture ended there.\n",
+                 ProbeRecordCount);
+  // A name without a folder is in the current folder, as for every command-line program (the file
+  // layer would take the program's folder).
+  if (!Output.empty()) return SaveProbeFile(Output[0] == '/' ? Output : WorkDir + Output) ? 0 : 1;  // failures are reported
+  TResultTable Table(Format, {{"t", "s"}, {"DCD", ""}, {"RI", ""}, {"DSR", ""}, {"CTS", ""}});
+  for (int32_t i = 0; i < ProbeRecordCount; ++i) {
+    const TStat& Record = ProbeRecords[size_t(i)];
+    std::vector<TCell> Row = {std::optional<long double>(TicksToSeconds(Record.Tim - ProbeRecords[0].Tim))};
+    for (uint8_t Level : Record.Inp) Row.push_back(std::optional<long double>(Level));
+    Table.Row(Row);
+  }
+  return 0;
+}
+}  // namespace
+
+TCommand ProbeCommand() {
+  return {"probe", "",
+          "Records every change of DCD, RI, DSR and CTS for a time, or until Ctrl+C, as the Probe tab does.",
+          Joined({{"duration", 't', true, "SECONDS", "capture for this long (default: until Ctrl+C)"},
+                  {"output", 'o', true, "FILE", "write the recording: .dat (read back by lintavo), .txt, .vcd"},
+                  FormatOptionSpec()},
+                 DeviceOptionSpecs()),
+          RunProbe,
+          "Without --output the changes are printed: the time from the first change [s] and the levels of\n"
+          "DCD, RI, DSR and CTS after it. Ctrl+C (or SIGTERM) ends the capture; the recording is still written\n"
+          "and the exit code is 0.\n"};
+}
