@@ -58,9 +58,9 @@ void ProbeSquareWave(double Hz, const TSchedulingSetting& Setting, int64_t RunNs
   const TProbeRun Run = RunProbeCapture(Window);
   RealTimeScheduling = false;
 
-  // The run's first and last pass, on the nanosecond counter that is the clock itself.
-  const int64_t Last = ProbeRecordCount > 0 ? ProbeRecords[ProbeRecordCount - 1].Tim : 0;
-  const int64_t End = std::max(Last, ClockNanoseconds() - 1000000), Begin = End - Run.Elapsed;
+  // The edges between the run's start and its last pass, on the nanosecond counter that is the
+  // clock itself.
+  const int64_t Begin = Run.Start, End = Run.Start + Run.Elapsed;
   const int64_t Expected = End / Half - Begin / Half;
   std::vector<int64_t> Errors;
   Errors.reserve(ProbeRecordCount);
