@@ -4,7 +4,9 @@
 // form, ".vcd", is a Value Change Dump for waveform viewers.
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // The form a file name asks for, by its extension in lower case.
 enum TProbeFileForm { pfBinary, pfText, pfValueChangeDump };
@@ -13,6 +15,12 @@ TProbeFileForm ProbeFileForm(const std::string& FileName);
 // The general float format with 6 significant digits: fixed from 0.00001 up to below 1000000,
 // else a mantissa, "E" and the exponent without "+" or leading zeros.
 std::string FormatGeneral6(double Value, const std::string& DecimalSeparator);
+// The same into Out, which has room for General6Room bytes and the separator; returns its end.
+inline constexpr size_t General6Room = 24;
+char* WriteGeneral6(char* Out, double Value, std::string_view DecimalSeparator);
+
+// Seconds of record Index after record 0.
+double ProbeSeconds(int32_t Index);
 
 // Seconds of record Index after record 0, with 6 significant digits ("0.0015", "3E-6").
 std::string FormatProbeTime(int32_t Index, const std::string& DecimalSeparator);
