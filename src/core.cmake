@@ -37,6 +37,7 @@ add_library(lintavo_port STATIC
   ${LINTAVO_SRC}/port/PortErrors.cpp
   ${LINTAVO_SRC}/port/DirectPortIo.cpp
   ${LINTAVO_SRC}/port/TtyPortIo.cpp
+  ${LINTAVO_SRC}/port/AdapterSpeed.cpp
   ${LINTAVO_SRC}/port/TtyHolder.cpp
   ${LINTAVO_SRC}/port/SimBench.cpp
   ${LINTAVO_SRC}/port/BenchCircuits.cpp

@@ -1,3 +1,4 @@
+#include "app/AdapterSpeedLabel.h"
 #include "app/FieldEntry.h"
 #include "app/Main.h"
 
@@ -270,6 +271,7 @@ void TfMain::ShowActiveDevice() {
     Index = ComboBoxDevice->count() - 1;
   }
   ComboBoxDevice->setCurrentIndex(Index);
+  ShowAdapterSpeed(this);
 }
 
 void TfMain::LoadTabPictures() {

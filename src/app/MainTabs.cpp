@@ -12,6 +12,7 @@
 #include "controls/DButton.h"
 #include "controls/DDropDownList.h"
 #include "controls/DImage.h"
+#include "app/AdapterSpeedLabel.h"
 #include "controls/DLabel.h"
 #include "instruments/Probe.h"
 #include "port/RS232.h"
@@ -43,6 +44,7 @@ void TfMain::CreateCommonTab() {
   connect(ComboBoxDevice, &QComboBox::activated, this, Handler(&TfMain::ComboBoxDeviceChange));
   ComboBoxDevice->OnDropDown = Handler(&TfMain::ComboBoxDeviceDropDown);
   ComboBoxDevice->WheelChoosesItem = false;
+  AddAdapterSpeedLabel(Tab);
 }
 
 void TfMain::CreateTestTab() {
