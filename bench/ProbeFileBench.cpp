@@ -49,6 +49,13 @@ int main() {
     Work();
     return MegabytesOf(Name) / Seconds(Start);
   };
+  // A first save of each form, removed again, before the timed ones: on a virtual machine memory
+  // that was never used costs a trap to the hypervisor a page, the page cache of a new file too,
+  // and cp, which runs later, finds pages freed by then. So every write below starts alike.
+  for (const std::string& Name : {Binary, Text}) {
+    SaveProbeFile(Name);
+    std::filesystem::remove(Name);
+  }
   const double SaveBinary = Rate(Binary, [&] { SaveProbeFile(Binary); });
   const double SaveText = Rate(Text, [&] { SaveProbeFile(Text); });
   const double SaveDump = Rate(Dump, [&] { SaveProbeFile(Dump); });

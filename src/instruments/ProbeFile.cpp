@@ -26,10 +26,14 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 const char* const HeadLines[] = {"[Head]", "Date=", "Time=", "DataCount=", "", "[Data]", ";Time [s], DCD, RI, DSR, CTS"};
 
+char* WriteProbeTime(char* Out, int32_t Index, int Places);
+int DecimalPlacesOf(int64_t Frequency);
+
 void WriteTextRecords(TFile& File) {
   TBlockWriter Writer(File);
+  const int Places = DecimalPlacesOf(PerformanceFrequency);
   for (int32_t i = 0; i < ProbeRecordCount; ++i) {
-    char* Out = WriteGeneral6(Writer.Room(), ProbeSeconds(i), ".");
+    char* Out = WriteProbeTime(Writer.Room(), i, Places);
     for (uint8_t Level : ProbeRecords[size_t(i)].Inp) {
       *Out++ = ',';
       *Out++ = ' ';
@@ -86,52 +90,129 @@ void ReadRecords(TFile& File, bool FromFile, int32_t Count) {
 }
 }  // namespace
 
+namespace {
+// A value rounded to six significant digits: the digits (trailing zeros not counted), the decimal
+// exponent of the first one, and the sign.
+struct TSixDigits {
+  char Digits[6];
+  size_t Count;
+  int Exponent;
+  bool Negative;
+};
+
+void TrimZeros(TSixDigits& Six) {
+  Six.Count = 6;
+  while (Six.Count > 1 && Six.Digits[Six.Count - 1] == '0') --Six.Count;  // significant digits only
+}
+
+TSixDigits SixDigitsOf(double Value) {
+  char Buffer[32];
+  const char* End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::scientific, 5).ptr;
+  TSixDigits Six;
+  Six.Negative = Buffer[0] == '-';
+  const char* Mantissa = Buffer + (Six.Negative ? 1 : 0);  // "d.ddddde+XX"
+  Six.Digits[0] = Mantissa[0];
+  std::memcpy(Six.Digits + 1, Mantissa + 2, 5);
+  const char* E = Mantissa + 7;
+  Six.Exponent = 0;
+  std::from_chars(E + (E[1] == '+' ? 2 : 1), End, Six.Exponent);
+  TrimZeros(Six);
+  return Six;
+}
+
+// The same for Ticks / 10^Places seconds straight from the integer, which is much faster than
+// formatting the double. It gives what the double gives: below 10^15 ticks the double lies
+// closer to the exact value than any rounding boundary that is not a tie; a tie (the rest
+// exactly half a unit of the sixth digit) is left to the double, so false.
+bool SixDigitsOfTicks(int64_t Ticks, int Places, TSixDigits& Six) {
+  if (Ticks <= 0 || Ticks >= 1000000000000000) return false;
+  int Length = 1;
+  int64_t Power = 1;  // 10^(Length - 1)
+  while (Power * 10 <= Ticks) {
+    Power *= 10;
+    ++Length;
+  }
+  int64_t Kept = Ticks;
+  if (Length > 6) {
+    const int64_t Unit = Power / 100000, Rest = Ticks % Unit;  // Unit: the sixth digit's place
+    if (2 * Rest == Unit) return false;
+    Kept = Ticks / Unit + (2 * Rest > Unit ? 1 : 0);
+    if (Kept == 1000000) {
+      Kept = 100000;
+      ++Length;
+    }
+  } else {
+    for (int Digit = Length; Digit < 6; ++Digit) Kept *= 10;
+  }
+  for (int Digit = 5; Digit >= 0; --Digit, Kept /= 10) Six.Digits[Digit] = char('0' + Kept % 10);
+  Six.Exponent = Length - 1 - Places;
+  Six.Negative = false;
+  TrimZeros(Six);
+  return true;
+}
+
+// Fixed from 0.00001 up to below 1000000, else a mantissa, "E" and the exponent.
+char* WriteSixDigits(char* Out, const TSixDigits& Six, std::string_view DecimalSeparator) {
+  const auto Put = [&Out](const char* From, size_t Count) {
+    std::memcpy(Out, From, Count);
+    Out += Count;
+  };
+  const size_t Count = Six.Count;
+  const int Exponent = Six.Exponent;
+  if (Six.Negative) *Out++ = '-';
+  if (Exponent >= -5 && Exponent < 6) {
+    if (Exponent < 0) {
+      *Out++ = '0';
+      Put(DecimalSeparator.data(), DecimalSeparator.size());
+      Out = std::fill_n(Out, -Exponent - 1, '0');
+      Put(Six.Digits, Count);
+    } else {
+      const size_t Whole = size_t(Exponent) + 1;
+      Put(Six.Digits, std::min(Count, Whole));
+      if (Count < Whole) Out = std::fill_n(Out, Whole - Count, '0');
+      if (Count > Whole) {
+        Put(DecimalSeparator.data(), DecimalSeparator.size());
+        Put(Six.Digits + Whole, Count - Whole);
+      }
+    }
+  } else {
+    *Out++ = Six.Digits[0];
+    if (Count > 1) {
+      Put(DecimalSeparator.data(), DecimalSeparator.size());
+      Put(Six.Digits + 1, Count - 1);
+    }
+    *Out++ = 'E';
+    Out = std::to_chars(Out, Out + 8, Exponent).ptr;
+  }
+  return Out;
+}
+
+// The decimal places of a counter whose rate is a power of ten up to 10^9, else -1.
+int DecimalPlacesOf(int64_t Frequency) {
+  int Places = 0;
+  for (int64_t Rate = 1; Rate <= 1000000000; Rate *= 10, ++Places)
+    if (Rate == Frequency) return Places;
+  return -1;
+}
+
+// The time column of record Index, as FormatProbeTime writes it with ".".
+char* WriteProbeTime(char* Out, int32_t Index, int Places) {
+  int64_t Ticks = 0;
+  TSixDigits Six;
+  if (Places >= 0 && !__builtin_sub_overflow(ProbeRecords[size_t(Index)].Tim, ProbeRecords[0].Tim, &Ticks) &&
+      SixDigitsOfTicks(Ticks, Places, Six))
+    return WriteSixDigits(Out, Six, ".");
+  return WriteGeneral6(Out, ProbeSeconds(Index), ".");
+}
+}  // namespace
+
 // One rounding to six digits serves both forms.
 char* WriteGeneral6(char* Out, double Value, std::string_view DecimalSeparator) {
   if (Value == 0 || !std::isfinite(Value)) {
     *Out++ = '0';
     return Out;
   }
-  const auto Put = [&Out](const char* From, size_t Count) {
-    std::memcpy(Out, From, Count);
-    Out += Count;
-  };
-  char Buffer[32];
-  const char* End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::scientific, 5).ptr;
-  const bool Negative = Buffer[0] == '-';
-  const char* Mantissa = Buffer + (Negative ? 1 : 0);  // "d.ddddde+XX"
-  const char Digits[6] = {Mantissa[0], Mantissa[2], Mantissa[3], Mantissa[4], Mantissa[5], Mantissa[6]};
-  size_t Count = 6;
-  while (Count > 1 && Digits[Count - 1] == '0') --Count;  // significant digits only
-  const char* E = Mantissa + 7;
-  int Exponent = 0;
-  std::from_chars(E + (E[1] == '+' ? 2 : 1), End, Exponent);
-  if (Negative) *Out++ = '-';
-  if (Exponent >= -5 && Exponent < 6) {
-    if (Exponent < 0) {
-      *Out++ = '0';
-      Put(DecimalSeparator.data(), DecimalSeparator.size());
-      Out = std::fill_n(Out, -Exponent - 1, '0');
-      Put(Digits, Count);
-    } else {
-      const size_t Whole = size_t(Exponent) + 1;
-      Put(Digits, std::min(Count, Whole));
-      if (Count < Whole) Out = std::fill_n(Out, Whole - Count, '0');
-      if (Count > Whole) {
-        Put(DecimalSeparator.data(), DecimalSeparator.size());
-        Put(Digits + Whole, Count - Whole);
-      }
-    }
-  } else {
-    *Out++ = Digits[0];
-    if (Count > 1) {
-      Put(DecimalSeparator.data(), DecimalSeparator.size());
-      Put(Digits + 1, Count - 1);
-    }
-    *Out++ = 'E';
-    Out = std::to_chars(Out, Out + 8, Exponent).ptr;
-  }
-  return Out;
+  return WriteSixDigits(Out, SixDigitsOf(Value), DecimalSeparator);
 }
 
 std::string FormatGeneral6(double Value, const std::string& DecimalSeparator) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "frame/FileFixture.h"
@@ -162,6 +163,31 @@ TEST_F(ProbeFileTest, TextAndDumpFormsOfALongRecordingStayByteForByte) {
     EXPECT_EQ(Changes.size(), Case.DumpSize) << Case.Frequency;
   }
   EXPECT_TRUE(MessageHistory.empty());
+}
+
+// The file writer takes the time column from the counter's integer where the rate is a power of
+// ten: every line gives what the general format of the seconds gives, across every magnitude,
+// on and around the halves of the sixth digit.
+TEST_F(ProbeFileTest, TimeColumnIsTheGeneralFormatOfTheSeconds) {
+  std::mt19937_64 Random(28);
+  std::vector<int64_t> Offsets = {0};
+  for (int64_t Power = 1; Power <= 100000000000; Power *= 10)
+    for (int64_t Near : {int64_t(-1), int64_t(0), int64_t(1)}) {
+      Offsets.push_back(5 * Power + Near);        // on and around a half below the sixth digit
+      Offsets.push_back(1234565 * Power + Near);
+      Offsets.push_back(9999995 * Power + Near);  // rounding up into the next power
+      Offsets.push_back(int64_t(Random() % uint64_t(Power * 9)) + Power);
+    }
+  for (int i = 0; i < 20000; ++i) Offsets.push_back(int64_t(Random() >> (2 + Random() % 62)));
+  Record(Offsets);
+  for (int64_t Frequency : {int64_t(1000000000), int64_t(1000000), int64_t(1000), int64_t(10), int64_t(1)}) {
+    PerformanceFrequency = Frequency;
+    ASSERT_TRUE(SaveProbeFile(Root + "times.txt"));
+    std::istringstream Lines(Read(Root + "times.txt").substr(Head(ProbeRecordCount).size()));
+    std::string Line;
+    for (int32_t i = 0; i < ProbeRecordCount && std::getline(Lines, Line); ++i)
+      ASSERT_EQ(Line.substr(0, Line.find(',')), FormatProbeTime(i, ".")) << i << " " << Frequency;
+  }
 }
 
 TEST_F(ProbeFileTest, TheHeaderGivesTheStartOfTheCapture) {
