@@ -169,8 +169,8 @@ int64_t TFile::Transfer(bool Reading, void* Buf, int64_t Count, int64_t Pos) {
   auto* Bytes = static_cast<char*>(Buf);
   int64_t Done = 0;
   int Error = 0;
-  // A block of a megabyte at a time: one call over a hundred megabytes moves them several times
-  // slower than the same bytes in such pieces.
+  // A megabyte a call at most, so that no single call moves a whole recording of hundreds of
+  // megabytes.
   constexpr int64_t Piece = int64_t(1) << 20;
   while (Done < Count) {
     const size_t Size = size_t(std::min(Count - Done, Piece));
