@@ -1,13 +1,16 @@
-// Plays the impulse and the PWM schedules for two seconds each on the bench with the real clock, at
-// 1 kHz and 10 kHz, once at normal priority and once with real-time scheduling, and prints the
-// error of the average frequency in parts per million, the lateness of the toggles against their
-// deadlines (median, 99th and 99.9th percentile, largest, share later than 10 us), and the CPU
-// time of the run as a share of its wall time.
+// First what the machine allows (the timing floor), then the impulse and the PWM schedules played
+// for two seconds each on the bench with the real clock, at 1 kHz and 10 kHz, at normal priority
+// and with real-time scheduling: the error of the average frequency in parts per million, the
+// lateness of the toggles against their deadlines (median, 99th and 99.9th percentile, largest,
+// share later than 10 us) with the ratio of its percentiles to those of a waiter that only spins,
+// and the CPU time of the run as a share of its wall time. A slow impulse (0.01 Hz) shows what a
+// wait costs the processor where the edges leave time to sleep.
 
 #include <cstdio>
 #include <vector>
 
 #include "BenchTiming.h"
+#include "TimingFloor.h"
 #include "instruments/Generator.h"
 #include "port/BenchCircuits.h"
 #include "clock/Clock.h"
@@ -18,7 +21,8 @@ namespace {
 // kernel throttles shows it.
 constexpr int64_t RunNs = 2000000000;
 
-void Play(const char* Name, int Type, long double F, const TSchedulingSetting& Setting) {
+void Play(const char* Name, int Type, long double F, const TSchedulingSetting& Setting, const TTimingFloor& Floor,
+          TWorstRatio& Worst) {
   TGeneratorSettings Settings;
   Settings.Type = Type;
   Settings.F = F;
@@ -51,15 +55,25 @@ void Play(const char* Name, int Type, long double F, const TSchedulingSetting& S
     Lateness.push_back(E[k].Ns - Deadline);
   }
   std::sort(Lateness.begin(), Lateness.end());
+  if (E.size() <= PerPeriod) {  // too slow for a figure of its edges: what it costs the processor
+    std::printf("%-6s %6.2f Hz %-9s toggles %7zu  CPU %5.1f %%\n", Name, double(F), Setting.Name, E.size(), 100 * CpuShare);
+    return;
+  }
   const size_t Periods = (E.size() - 1) / PerPeriod;
   const double Seconds = (E[Periods * PerPeriod].Ns - E[0].Ns) / 1e9;
   const double Measured = Periods / Seconds;
+  const int64_t P99 = Quantile(Lateness, 0.99), P999 = Quantile(Lateness, 0.999);
+  // Against the spinning waiter's lateness; a floor below 100 ns counts as 100 ns, since writing
+  // the lines alone takes that long.
+  const double Ratio99 = double(P99) / double(std::max<int64_t>(100, Floor.Spin.P99));
+  const double Ratio999 = double(P999) / double(std::max<int64_t>(100, Floor.Spin.P999));
+  Worst.Take(std::max(Ratio99, Ratio999));
   std::printf("%-6s %6.0f Hz %-9s toggles %7zu  f error %8.2f ppm  lateness median %6lld ns  p99 %8lld ns"
-              "  p99.9 %8lld ns  max %9lld ns  >10us %6.3f %%  CPU %5.1f %%\n",
+              "  p99.9 %8lld ns  max %9lld ns  >10us %6.3f %%  CPU %5.1f %%  floor x %.2f / %.2f\n",
               Name, double(F), Setting.Name, E.size(), (Measured / double(F) - 1) * 1e6,
-              static_cast<long long>(Quantile(Lateness, 0.5)), static_cast<long long>(Quantile(Lateness, 0.99)),
-              static_cast<long long>(Quantile(Lateness, 0.999)), static_cast<long long>(Lateness.back()),
-              100 * ShareAbove(Lateness, 10000), 100 * CpuShare);
+              static_cast<long long>(Quantile(Lateness, 0.5)), static_cast<long long>(P99),
+              static_cast<long long>(P999), static_cast<long long>(Lateness.back()),
+              100 * ShareAbove(Lateness, 10000), 100 * CpuShare, Ratio99, Ratio999);
 }
 }  // namespace
 
@@ -69,10 +83,18 @@ int main() {
   SelectPort(0);
   SetInterruptRate(25);
   PrintMachineLoad();
-  for (long double F : {1000.0L, 10000.0L})
-    for (const auto& [Name, Type] : {std::pair{"Impuls", stImpuls}, std::pair{"PWM", stSinePWM}})
-      for (const TSchedulingSetting& Setting : SchedulingSettings) Play(Name, Type, F, Setting);
+  TWorstRatio Worst{0, "lateness p99 and p99.9, higher is worse", true};
+  for (const TSchedulingSetting& Setting : SchedulingSettings) {
+    TTimingFloor Floor;
+    Floor.Measure(RunNs, Setting.RealTime);
+    Floor.Print(Setting.Name);
+    for (long double F : {1000.0L, 10000.0L})
+      for (const auto& [Name, Type] : {std::pair{"Impuls", stImpuls}, std::pair{"PWM", stSinePWM}})
+        Play(Name, Type, F, Setting, Floor, Worst);
+    Play("Impuls", stImpuls, 0.01L, Setting, Floor, Worst);
+  }
   PrintMachineLoad();
+  Worst.Print();
   SetActivePortIo(nullptr);
   return 0;
 }

@@ -1,8 +1,10 @@
 // The probe loop's passes per second on the simulated bench, next to a bare loop that only reads
 // the counter and the same register: the physical limit of the design. Once with the real clock,
-// once with the virtual clock of the tests (passes per second of wall time). Then the probe's
-// view of a square wave on CTS at 1, 10 and 50 kHz, at normal priority and with real-time
-// scheduling: the share of the wave's edges it recorded and the error of their times.
+// once with the virtual clock of the tests (passes per second of wall time). Then, at normal
+// priority and with real-time scheduling, what the machine allows (the timing floor) and the
+// probe's view of a square wave on CTS at 1, 10 and 50 kHz: the share of the wave's edges it
+// recorded, its ratio to the share that a loop reading at the floor's bare loop's times would
+// have seen, and the error of their times.
 
 #include <chrono>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "TimingFloor.h"
 #include "instruments/Probe.h"
 #include "port/BenchCircuits.h"
 #include "clock/Clock.h"
@@ -48,7 +51,8 @@ double BareRate(int64_t DurationNs) {
 
 // Runs the probe on a square wave of Hz on CTS (the other lines held low) and compares the records
 // with the wave's edges, which lie at every multiple of the half period on the clock.
-void ProbeSquareWave(double Hz, const TSchedulingSetting& Setting, int64_t RunNs) {
+void ProbeSquareWave(double Hz, const TSchedulingSetting& Setting, int64_t RunNs, const TTimingFloor& Floor,
+                     TWorstRatio& Worst) {
   TSignalSourceSettings Sources{0, 0, Hz, false, 0};
   dynamic_cast<TSimBench&>(ActivePortIo()).SetCircuit(std::make_unique<TSignalSources>(Sources));
   const int64_t Half = std::llround(5e8 / Hz);
@@ -58,9 +62,9 @@ void ProbeSquareWave(double Hz, const TSchedulingSetting& Setting, int64_t RunNs
   const TProbeRun Run = RunProbeCapture(Window);
   RealTimeScheduling = false;
 
-  // The run's first and last pass, on the nanosecond counter that is the clock itself.
-  const int64_t Last = ProbeRecordCount > 0 ? ProbeRecords[ProbeRecordCount - 1].Tim : 0;
-  const int64_t End = std::max(Last, ClockNanoseconds() - 1000000), Begin = End - Run.Elapsed;
+  // The edges between the run's start and its last pass, on the nanosecond counter that is the
+  // clock itself.
+  const int64_t Begin = Run.Start, End = Run.Start + Run.Elapsed;
   const int64_t Expected = End / Half - Begin / Half;
   std::vector<int64_t> Errors;
   Errors.reserve(ProbeRecordCount);
@@ -73,10 +77,14 @@ void ProbeSquareWave(double Hz, const TSchedulingSetting& Setting, int64_t RunNs
     Errors.push_back(std::abs(R.Tim - Edge * Half));
   }
   std::sort(Errors.begin(), Errors.end());
-  std::printf("CTS %6.0f Hz %-9s passes/s %10lld  edges %7lld  recorded %7lld = %7.3f %%  time error median %6lld ns"
-              "  p99 %8lld ns  p99.9 %8lld ns  max %9lld ns\n",
+  const double Share = double(ChangeCounts[3]) / double(std::max<int64_t>(1, Expected));
+  const double Ratio = Share / Floor.SquareWave(Half).Share();
+  Worst.Take(Ratio);
+  std::printf("CTS %6.0f Hz %-9s passes/s %10lld  edges %7lld  recorded %7lld = %7.3f %%  floor allows %7.3f %%"
+              "  ratio %.3f%s  time error median %6lld ns  p99 %8lld ns  p99.9 %8lld ns  max %9lld ns\n",
               Hz, Setting.Name, static_cast<long long>(ProbeLoopRate(Run)), static_cast<long long>(Expected),
-              static_cast<long long>(ChangeCounts[3]), 100.0 * ChangeCounts[3] / std::max<int64_t>(1, Expected),
+              static_cast<long long>(ChangeCounts[3]), 100 * Share, 100 * Floor.SquareWave(Half).Share(), Ratio,
+              ChangeCounts[3] > Expected ? " (more records than edges)" : "",
               static_cast<long long>(Quantile(Errors, 0.5)), static_cast<long long>(Quantile(Errors, 0.99)),
               static_cast<long long>(Quantile(Errors, 0.999)), static_cast<long long>(Errors.empty() ? 0 : Errors.back()));
 }
@@ -107,9 +115,15 @@ int main() {
   TPrintingLog Log;
   PrintMachineLoad();
   const int64_t RunNs = 2000000000;  // beyond the kernel's real-time period of one second
-  for (double Hz : {1000.0, 10000.0, 50000.0})
-    for (const TSchedulingSetting& Setting : SchedulingSettings) ProbeSquareWave(Hz, Setting, RunNs);
+  TWorstRatio Worst{1e9, "recorded edges, lower is worse", false};
+  for (const TSchedulingSetting& Setting : SchedulingSettings) {
+    TTimingFloor Floor;
+    Floor.Measure(RunNs, Setting.RealTime);
+    Floor.Print(Setting.Name);
+    for (double Hz : {1000.0, 10000.0, 50000.0}) ProbeSquareWave(Hz, Setting, RunNs, Floor, Worst);
+  }
   PrintMachineLoad();
+  Worst.Print();
   SetActivePortIo(nullptr);
   return 0;
 }

@@ -1,6 +1,6 @@
-// Saving and opening a recording of 10 million records in both forms, in MB/s, next to a plain
-// cp of the binary file (the disk's limit) as a ratio. Saving ends with fsync and an atomic
-// replace; the cp is timed once as it is and once followed by sync, for a fair comparison.
+// Saving a recording of 10 million records in each form and opening the binary one, in MB/s,
+// next to what the disk allows: reading the file with cat, and a cp of it (once as it is, once
+// followed by sync, since a save ends with fsync and an atomic replace).
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,36 +43,50 @@ int main() {
   PerformanceFrequency = 1000000000;
   FillProbeRecords(Records);
 
-  const std::string Binary = Root + "rec.dat", Text = Root + "rec.txt";
-  auto Start = WallClock::now();
-  SaveProbeFile(Binary);
-  const double SaveBinary = MegabytesOf(Binary) / Seconds(Start);
-  Start = WallClock::now();
-  SaveProbeFile(Text);
-  const double SaveText = MegabytesOf(Text) / Seconds(Start);
-  Start = WallClock::now();
-  LoadProbeFile(Binary);
-  const double OpenBinary = MegabytesOf(Binary) / Seconds(Start);
-  const bool Same = ProbeRecordCount == Records;
-  // The reader takes a text-form file's lines as raw records: what it costs, not what it gives.
-  Start = WallClock::now();
-  LoadProbeFile(Text);
-  const double OpenText = MegabytesOf(Text) / Seconds(Start);
+  const std::string Binary = Root + "rec.dat", Text = Root + "rec.txt", Dump = Root + "rec.vcd";
+  const auto Rate = [](const std::string& Name, auto&& Work) {
+    const auto Start = WallClock::now();
+    Work();
+    return MegabytesOf(Name) / Seconds(Start);
+  };
+  // A first save of each form, removed again, before the timed ones: on a virtual machine memory
+  // that was never used costs a trap to the hypervisor a page, the page cache of a new file too,
+  // and cp, which runs later, finds pages freed by then. So every write below starts alike.
+  for (const std::string& Name : {Binary, Text}) {
+    SaveProbeFile(Name);
+    std::filesystem::remove(Name);
+  }
+  const double SaveBinary = Rate(Binary, [&] { SaveProbeFile(Binary); });
+  const double SaveText = Rate(Text, [&] { SaveProbeFile(Text); });
+  const double SaveDump = Rate(Dump, [&] { SaveProbeFile(Dump); });
+  // Opening one recording after another: the store holds one already, and takes the next in
+  // its memory. Then into an empty store, which must fault in fresh memory page by page.
+  const double OpenBinary = Rate(Binary, [&] { LoadProbeFile(Binary); });
+  bool Same = ProbeRecordCount == Records;
+  ClearProbeRecords();
+  const double OpenEmpty = Rate(Binary, [&] { LoadProbeFile(Binary); });
+  Same = Same && ProbeRecordCount == Records;
 
+  const double Cat = MegabytesOf(Binary) / TimeCommand("cat '" + Binary + "' >/dev/null");
   const double Cp = MegabytesOf(Binary) / TimeCommand("cp '" + Binary + "' '" + Root + "copy1.dat'");
   const double CpSync =
       MegabytesOf(Binary) / TimeCommand("cp '" + Binary + "' '" + Root + "copy2.dat' && sync '" + Root + "copy2.dat'");
 
-  std::printf("%d records: binary %.0f MB, text %.0f MB%s\n", Records, MegabytesOf(Binary), MegabytesOf(Text),
-              Same ? "" : " (binary file read back wrong)");
-  std::printf("cp of the binary file:       %8.0f MB/s\n", Cp);
+  std::printf("%d records: binary %.0f MB, text %.0f MB, dump %.0f MB%s\n", Records, MegabytesOf(Binary),
+              MegabytesOf(Text), MegabytesOf(Dump), Same ? "" : " (binary file read back wrong)");
+  std::printf("cat of the binary file:       %7.0f MB/s\n", Cat);
+  std::printf("cp of the binary file:        %7.0f MB/s\n", Cp);
   std::printf("cp + sync of the binary file: %7.0f MB/s\n", CpSync);
   const struct {
     const char* Name;
     double Rate;
-  } Rows[] = {{"save binary", SaveBinary}, {"save text", SaveText}, {"open binary", OpenBinary}, {"open text", OpenText}};
+  } Rows[] = {{"save binary", SaveBinary}, {"save text", SaveText},           {"save dump", SaveDump},
+              {"open binary", OpenBinary}, {"open binary, empty store", OpenEmpty}};
   for (const auto& Row : Rows)
-    std::printf("%-12s %8.0f MB/s  %.2f x cp  %.2f x cp+sync\n", Row.Name, Row.Rate, Row.Rate / Cp, Row.Rate / CpSync);
+    std::printf("%-25s %7.0f MB/s  %.2f x cat  %.2f x cp  %.2f x cp+sync\n", Row.Name, Row.Rate, Row.Rate / Cat,
+                Row.Rate / Cp, Row.Rate / CpSync);
+  std::printf("open binary vs cat: %.2f\n", OpenBinary / Cat);
+  std::printf("save binary vs cp+sync: %.2f\n", SaveBinary / CpSync);
   std::filesystem::remove_all(Root);
   return 0;
 }

@@ -38,7 +38,8 @@ void BusyLoopLook(TLoopWindow& Window, int64_t& NextLook);
 // Waits until the counter reaches Deadline and makes every look that falls due meanwhile through
 // Look(Now), so a slow signal does not keep the window from its looks. A look that stops the run
 // (Running cleared) ends the wait at once. With a Sleeper the wait sleeps up to its margin before
-// the deadline or the next look, whichever comes first, and spins the rest; without one it spins.
+// the deadline, or up to the next look when that comes first, and spins the rest; without one it
+// spins.
 // Returns the last reading, never one before Deadline unless the run was stopped.
 template <typename TLook>
 inline int64_t WaitLooking(int64_t Deadline, const int64_t& NextLook, const bool& Running, TLook&& Look,
@@ -50,6 +51,6 @@ inline int64_t WaitLooking(int64_t Deadline, const int64_t& NextLook, const bool
       if (!Running) return Now;
     }
     if (Now >= Deadline) return Now;
-    if (Sleeper) Sleeper->SleepTowards(Now, ScreenInterval > 0 ? std::min(Deadline, NextLook + ScreenInterval) : Deadline);
+    if (Sleeper) Sleeper->SleepTowards(Now, Deadline, ScreenInterval > 0 ? NextLook + ScreenInterval : INT64_MAX);
   }
 }

@@ -69,13 +69,16 @@ TProbeRun RunProbeCapture(TLoopWindow& Window) {
   // every page of the store in, so the first records do not fault.
   const TRealTimeScope RealTime;
   ProbeStartTime = LocalNow();
-  ReadInputLines();
-  uint32_t Previous = InputLevels();
   ClearProbeRecords();
   ProbeRecords.assign(ProbeFirstCapacity, TStat{});
 
+  // The levels to compare with are read at the start, as every pass reads them after its counter
+  // value: a change while the store was being filled happened before the start and is no record.
   TProbeRun Run;
   const int64_t Start = PerformanceCounter();
+  ReadInputLines();
+  uint32_t Previous = InputLevels();
+  Run.Start = Start;
   int64_t NextLook = Start, Now = Start;
   // In real-time, the loop rests for a moment every quarter millisecond: the kernel would
   // otherwise stop it for 50 ms in every second, which loses every change in that time.

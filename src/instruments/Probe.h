@@ -39,6 +39,7 @@ struct TProbeRun {
   int64_t Passes = 0;
   int64_t Elapsed = 0;  // counter ticks from the start to the last pass
   bool StoreFull = false;  // the store could not grow: the capture ended there
+  int64_t Start = 0;       // counter value at the start, read before the first levels
 };
 
 // Runs the capture until ProbeRunning is cleared (by the window at a look, or when the store

@@ -4,8 +4,10 @@
 // form, ".vcd", is a Value Change Dump for waveform viewers.
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Told now and then how much of a long save or open is done (0 to 1); false cancels it. A
 // cancelled save leaves the file as it was, a cancelled open the records in memory.
@@ -18,6 +20,12 @@ TProbeFileForm ProbeFileForm(const std::string& FileName);
 // The general float format with 6 significant digits: fixed from 0.00001 up to below 1000000,
 // else a mantissa, "E" and the exponent without "+" or leading zeros.
 std::string FormatGeneral6(double Value, const std::string& DecimalSeparator);
+// The same into Out, which has room for General6Room bytes and the separator; returns its end.
+inline constexpr size_t General6Room = 24;
+char* WriteGeneral6(char* Out, double Value, std::string_view DecimalSeparator);
+
+// Seconds of record Index after record 0.
+double ProbeSeconds(int32_t Index);
 
 // Seconds of record Index after record 0, with 6 significant digits ("0.0015", "3E-6").
 std::string FormatProbeTime(int32_t Index, const std::string& DecimalSeparator);

@@ -38,15 +38,41 @@ void TSleepSpin::Sleep(int64_t WakeAt) {
   Learn(PerformanceCounter() - WakeAt);
 }
 
+namespace {
+int BucketOf(int64_t Ticks) {
+  if (Ticks < 2) return 0;
+  const int Power = 63 - __builtin_clzll(uint64_t(Ticks));
+  return 2 * Power + int((Ticks >> (Power - 1)) & 1);
+}
+// The largest lateness a bucket holds.
+int64_t BucketTop(int Bucket) {
+  if (Bucket == 0) return 1;
+  const int Power = Bucket / 2;
+  if (Power >= 62) return INT64_MAX / 4;
+  return Bucket % 2 ? (int64_t(2) << Power) - 1 : (int64_t(3) << (Power - 1)) - 1;
+}
+}  // namespace
+
 void TSleepSpin::Learn(int64_t LatenessTicks) {
-  const int64_t Lateness = std::max<int64_t>(0, LatenessTicks);
-  FUsualLateness += (Lateness - FUsualLateness) / 16;
-  const int64_t Needed = Lateness + FGuard;
-  if (Needed > FMargin)
-    FMargin = Needed;  // a late wake-up: cover it from the next sleep on
-  else
-    FMargin -= (FMargin - Needed) / 256 + 1;  // early enough: give back a little spinning
-  FMargin = std::clamp(FMargin, FMin, FMax);
+  ++FLate[BucketOf(std::max<int64_t>(0, LatenessTicks))];
+  ++FLateCount;
+  if (++FLearned % DecayEvery == 0) {
+    FLateCount = 0;
+    for (int64_t& Count : FLate) FLateCount += Count /= 2;
+  }
+  const int64_t Late = LearnedLateness();
+  FMargin = std::clamp(Late > FMax / 2 ? FMax : 2 * Late + FGuard, FMin, FMax);
+}
+
+// The wake-ups' lateness at the 99.9th percentile, or the largest while few are known.
+int64_t TSleepSpin::LearnedLateness() const {
+  int Top = Buckets - 1;
+  while (Top > 0 && FLate[Top] == 0) --Top;
+  if (FLateCount < KnownAfter) return BucketTop(Top);
+  int64_t Above = FLateCount / 1000;  // the wake-ups allowed above the percentile
+  for (; Top > 0; --Top)
+    if ((Above -= FLate[Top]) < 0) break;
+  return BucketTop(Top);
 }
 
 void TSleepSpin::KeepBudget(int64_t Now, int64_t Room) {
@@ -65,12 +91,12 @@ void TSleepSpin::KeepBudget(int64_t Now, int64_t Room) {
   }
   // Wait a little for room before the target, where the rest delays nothing.
   const int64_t Length = std::clamp(NanosecondsToTicks(FDebtNs), FRestLength, 4 * FRestLength);
-  if (Room < Length + FUsualLateness + FGuard && Now < FCheckDue + FCheckEvery / 4) return;
+  if (Room < Length + FMargin && Now < FCheckDue + FCheckEvery / 4) return;
   // The debt, within bounds: a rest that blocked for less leaves a debt for the next one.
   SleepUntilCounter(Now + Length);
   ++FRests;
   FOwing = false;
   const int64_t After = PerformanceCounter();
-  FUsualLateness += (std::max<int64_t>(0, After - (Now + Length)) - FUsualLateness) / 16;
+  Learn(After - (Now + Length));
   FCheckDue = After + FCheckEvery;
 }

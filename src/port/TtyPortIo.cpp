@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "base/ErrorCode.h"
+#include "base/LogEntry.h"
 #include "port/PortErrors.h"
 #include "port/RS232.h"
 #include "port/TtyHolder.h"
@@ -131,6 +132,8 @@ std::unique_ptr<TTtyPortIo> TTtyPortIo::Create(std::unique_ptr<TTtyLines> Lines,
   std::unique_ptr<TTtyPortIo> Port(new TTtyPortIo(std::move(Lines), DeviceId));
   Port->FLastLevels = LevelsFromModemBits(Bits);
   if (const int BreakResult = Port->FLines->SetBreak(false); BreakResult != 0) Port->BreakMissing(BreakResult);
+  Port->FSpeed = TimeAdapter(*Port->FLines);
+  MainLogAdd(AdapterSpeedText(DeviceId, Port->FSpeed), mlInformation);
   return Port;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "port/AdapterSpeed.h"
 #include "port/PortIo.h"
 
 // The ioctl calls the backend makes, as a seam: the device below, or a fake in tests. Each call
@@ -49,6 +50,8 @@ public:
   bool Failed() const override { return FFailed; }
   void Release() override;
   bool HasBreak() const { return FHasBreak; }
+  // How fast the device answered when it was opened (logged then).
+  const TAdapterSpeed& Speed() const { return FSpeed; }
 
 private:
   TTtyPortIo(std::unique_ptr<TTtyLines> Lines, std::string DeviceId);
@@ -66,4 +69,5 @@ private:
   uint8_t FLastLevels = 0;  // modem-status levels at the last read, for the delta bits
   bool FFailed = false;
   bool FHasBreak = true;
+  TAdapterSpeed FSpeed;
 };

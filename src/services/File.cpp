@@ -169,9 +169,13 @@ int64_t TFile::Transfer(bool Reading, void* Buf, int64_t Count, int64_t Pos) {
   auto* Bytes = static_cast<char*>(Buf);
   int64_t Done = 0;
   int Error = 0;
+  // A megabyte a call at most, so that no single call moves a whole recording of hundreds of
+  // megabytes.
+  constexpr int64_t Piece = int64_t(1) << 20;
   while (Done < Count) {
-    const ssize_t Step = Reading ? pread(FHandle, Bytes + Done, size_t(Count - Done), FFileBegin + Pos + Done)
-                                 : pwrite(FHandle, Bytes + Done, size_t(Count - Done), FFileBegin + Pos + Done);
+    const size_t Size = size_t(std::min(Count - Done, Piece));
+    const ssize_t Step = Reading ? pread(FHandle, Bytes + Done, Size, FFileBegin + Pos + Done)
+                                 : pwrite(FHandle, Bytes + Done, Size, FFileBegin + Pos + Done);
     if (Step > 0) {
       Done += Step;
     } else if (Step == 0) {

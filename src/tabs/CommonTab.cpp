@@ -22,6 +22,7 @@
 #include "port/DeviceSession.h"
 #include "port/PortDevices.h"
 #include "port/RS232.h"
+#include "tabs/AdapterSpeedLabel.h"
 #include "tabs/TabLinks.h"
 
 TCommonTab::TCommonTab(QWidget* Tab) : QObject(Tab) {
@@ -50,6 +51,7 @@ TCommonTab::TCommonTab(QWidget* Tab) : QObject(Tab) {
   connect(ComboBoxDevice, &QComboBox::activated, this, TabHandler(this, &TCommonTab::ComboBoxDeviceChange));
   ComboBoxDevice->OnDropDown = TabHandler(this, &TCommonTab::ComboBoxDeviceDropDown);
   ComboBoxDevice->WheelChoosesItem = false;
+  LabelAdapterSpeed = AddAdapterSpeedLabel(Tab);
 }
 
 void TCommonTab::FillLists() {
@@ -113,6 +115,7 @@ void TCommonTab::ShowActiveDevice() {
     Index = ComboBoxDevice->count() - 1;
   }
   ComboBoxDevice->setCurrentIndex(Index);
+  ShowAdapterSpeed(LabelAdapterSpeed);
 }
 
 void TCommonTab::ComboBoxComAddrChange() { SelectPort(ComboBoxComAddr->currentIndex()); }

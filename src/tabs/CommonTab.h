@@ -26,6 +26,8 @@ public:
   QLabel* ImageCom9 = nullptr;
   QLabel* ImageCom25 = nullptr;
   TDDropDownList* ComboBoxDevice = nullptr;
+  // What a tty device lets the instruments reach, under the device list.
+  TDLabel* LabelAdapterSpeed = nullptr;
 
   // Shows the counter frequency and fills the port and device lists.
   void FillLists();

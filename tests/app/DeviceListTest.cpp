@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include "controls/DLabel.h"
 #include "port/DirectPortIo.h"
 #include "port/PortDevices.h"
 #include "port/PortErrors.h"
@@ -155,6 +156,32 @@ TEST_F(DeviceListTest, DeviceOpenedByItsKernelNameIsListedOnceUnderItsStableName
   EXPECT_EQ(Opened, 1) << "the device in use is not opened again";
   EXPECT_EQ(ActivePortIo().DeviceId(), "/dev/ttyUSB1");
   EXPECT_FALSE(ActivePortIo().Failed());
+  SetActivePortIo(nullptr);
+  SetTtyOpener(Previous);
+}
+
+// A USB adapter that answers each modem call after a while: choosing it shows on the Common tab
+// what the probe and the generator can reach on it; the bench shows nothing there.
+TEST_F(DeviceListTest, ChosenAdapterShowsWhatTheInstrumentsCanReach) {
+  const TTtyOpener Previous = SetTtyOpener([&](const std::string&, std::string&) -> std::unique_ptr<TTtyLines> {
+    auto Lines = std::make_unique<TFakeTtyLines>();
+    Lines->ReadDelayNs = 200000;
+    Lines->SwitchDelayNs = 200000;
+    return Lines;
+  });
+  Folder.Node("ttyUSB0");
+  DropDown();
+  Choose("/dev/ttyUSB0");
+  ASSERT_EQ(ActivePortIo().DeviceId(), "/dev/ttyUSB0");
+  auto* Label = Main->findChild<TDLabel*>("LabelAdapterSpeed");
+  ASSERT_TRUE(Label);
+  // At most 5000 reads a second after a wait of 200 us each; the switch takes that or longer.
+  const QString Text = Label->Caption();
+  EXPECT_TRUE(Text.contains(" reads/s (probe), switch ")) << Text.toStdString();
+  EXPECT_LE(Text.section(' ', 0, 0).toInt(), 5000) << Text.toStdString();
+  EXPECT_GT(Text.section(' ', 0, 0).toInt(), 0) << Text.toStdString();
+  Choose("sim");
+  EXPECT_EQ(Label->Caption(), "");
   SetActivePortIo(nullptr);
   SetTtyOpener(Previous);
 }

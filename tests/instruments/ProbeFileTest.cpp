@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "services/FileFixture.h"
@@ -108,6 +110,84 @@ TEST_F(ProbeFileTest, TextLinesKeepTheFullStopUnderADecimalComma) {
   for (const TCase& Case : Cases) {
     ProbeRecords[1].Tim = 100 + Case.Ticks;
     EXPECT_EQ(FormatProbeTime(1, "."), Case.Text) << Case.Ticks;
+  }
+}
+
+// 64-bit FNV-1a: the text and dump forms of a long recording are compared with what earlier
+// versions wrote, by this digest of the file.
+uint64_t Digest(std::string_view Bytes) {
+  uint64_t Hash = 14695981039346656037u;
+  for (unsigned char Byte : Bytes) Hash = (Hash ^ Byte) * 1099511628211u;
+  return Hash;
+}
+
+// A long recording at irregular times, with what damaged files hold mixed in: times before the
+// first record, the ends of the counter's range, levels that are not 0 or 1, repeated levels;
+// and times that lie on the halves of six significant digits.
+void RecordAwkwardly(int32_t Count) {
+  ClearProbeRecords();
+  ProbeRecords.resize(size_t(Count));
+  int64_t Time = 777;
+  for (int32_t i = 0; i < Count; ++i) {
+    Time += 1 + int64_t(i) * 7919 % 1000003 + (i % 97 == 0 ? int64_t(i) * 1000000007 : 0);
+    int64_t At = Time;
+    if (i % 1009 == 5) At = 777 - int64_t(i) * 13;  // before the first
+    if (i % 5003 == 7) At = i % 2 ? INT64_MAX : INT64_MIN;
+    if (i % 211 == 3) At = 777 + 1500005 * int64_t(i % 7 + 1);  // on a half
+    uint8_t Levels[4] = {uint8_t(i & 1), uint8_t(i >> 1 & 1), uint8_t(i >> 2 & 1), uint8_t(i >> 3 & 1)};
+    if (i % 389 == 11) Levels[i % 4] = uint8_t(i % 256);
+    if (i % 13 == 0 && i > 0) std::memcpy(Levels, ProbeRecords[size_t(i) - 1].Inp, 4);  // no change
+    ProbeRecords[size_t(i)] = {At, {Levels[0], Levels[1], Levels[2], Levels[3]}};
+  }
+  ProbeRecordCount = Count;
+}
+
+TEST_F(ProbeFileTest, TextAndDumpFormsOfALongRecordingStayByteForByte) {
+  struct TCase {
+    int64_t Frequency;
+    uint64_t Text, Dump;
+    size_t TextSize, DumpSize;
+  };
+  const TCase Cases[] = {{1000000000, 0xd345042004e0c72u, 0x87f8c06785beb57bu, 3397710, 3680192},
+                         {3579545, 0x6716cb689a621693u, 0xd0c2b6631c31fa5au, 3496838, 3818563},
+                         {1000, 0x4b0a505d6bacb5ddu, 0x87f8c06785beb57bu, 3579413, 3680192}};
+  RecordAwkwardly(150000);  // several megabytes: the lines cross the blocks they are written in
+  for (const TCase& Case : Cases) {
+    PerformanceFrequency = Case.Frequency;
+    ASSERT_TRUE(SaveProbeFile(Root + "long.txt"));
+    ASSERT_TRUE(SaveProbeFile(Root + "long.vcd"));
+    const std::string Text = Read(Root + "long.txt"), Dump = Read(Root + "long.vcd");
+    const std::string_view Changes = std::string_view(Dump).substr(Dump.find("$enddefinitions"));  // after the version
+    EXPECT_EQ(Digest(Text), Case.Text) << Case.Frequency;
+    EXPECT_EQ(Text.size(), Case.TextSize) << Case.Frequency;
+    EXPECT_EQ(Digest(Changes), Case.Dump) << Case.Frequency;
+    EXPECT_EQ(Changes.size(), Case.DumpSize) << Case.Frequency;
+  }
+  EXPECT_TRUE(MessageHistory.empty());
+}
+
+// The file writer takes the time column from the counter's integer where the rate is a power of
+// ten: every line gives what the general format of the seconds gives, across every magnitude,
+// on and around the halves of the sixth digit.
+TEST_F(ProbeFileTest, TimeColumnIsTheGeneralFormatOfTheSeconds) {
+  std::mt19937_64 Random(28);
+  std::vector<int64_t> Offsets = {0};
+  for (int64_t Power = 1; Power <= 100000000000; Power *= 10)
+    for (int64_t Near : {int64_t(-1), int64_t(0), int64_t(1)}) {
+      Offsets.push_back(5 * Power + Near);        // on and around a half below the sixth digit
+      Offsets.push_back(1234565 * Power + Near);
+      Offsets.push_back(9999995 * Power + Near);  // rounding up into the next power
+      Offsets.push_back(int64_t(Random() % uint64_t(Power * 9)) + Power);
+    }
+  for (int i = 0; i < 20000; ++i) Offsets.push_back(int64_t(Random() >> (2 + Random() % 62)));
+  Record(Offsets);
+  for (int64_t Frequency : {int64_t(1000000000), int64_t(1000000), int64_t(1000), int64_t(10), int64_t(1)}) {
+    PerformanceFrequency = Frequency;
+    ASSERT_TRUE(SaveProbeFile(Root + "times.txt"));
+    std::istringstream Lines(Read(Root + "times.txt").substr(Head(ProbeRecordCount).size()));
+    std::string Line;
+    for (int32_t i = 0; i < ProbeRecordCount && std::getline(Lines, Line); ++i)
+      ASSERT_EQ(Line.substr(0, Line.find(',')), FormatProbeTime(i, ".")) << i << " " << Frequency;
   }
 }
 
@@ -237,6 +317,51 @@ TEST_F(ProbeFileTest, ARecordingTooLargeForMemoryIsRefusedAndTheStoreKept) {
   int Status = 0;
   waitpid(Child, &Status, 0);
   EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+}
+
+// Writes beyond the size limit fail as on a full disk, in every form: one question, the save
+// fails, and the file keeps what it held.
+TEST_F(ProbeFileTest, AFullDiskFailsEveryFormOnceAndKeepsTheFile) {
+  RecordAwkwardly(200000);  // 2.4 MB binary, more as text and dump: beyond the limit in each
+  for (const char* Name : {"full.dat", "full.txt", "full.vcd"}) {
+    Put(Root + Name, "precious");
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit Limit{1000000, 1000000};
+      setrlimit(RLIMIT_FSIZE, &Limit);
+      const bool Saved = SaveProbeFile(Root + Name);
+      size_t Questions = 0;
+      for (const TIgnore& Record : MessageHistory) Questions += Record.Buttons.size() > 1 ? 1 : 0;
+      _exit(!Saved && Questions == 1 ? 0 : 1);
+    }
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Name;
+    EXPECT_EQ(Read(Root + Name), "precious") << Name;
+  }
+}
+
+// Opening reads into the memory the store holds when it fits: nothing of the recording before
+// stays, not even where the file is cut short.
+TEST_F(ProbeFileTest, OpeningOverAnotherRecordingLeavesNothingOfIt) {
+  Record({0, 1, 2, 3, 4, 5});
+  const std::string Six = RawRecords();
+  ASSERT_TRUE(SaveProbeFile(Root + "six.dat"));
+  Put(Root + "cut.dat", Read(Root + "six.dat").substr(0, Head(6).size() + 3 * sizeof(TStat) + 5));
+  Record({10, 11, 12, 13, 14, 15, 16, 17});
+  for (TStat& Held : ProbeRecords) Held.Inp[2] = 7;
+  ChangeCounts[1] = 4;
+  ASSERT_TRUE(LoadProbeFile(Root + "six.dat"));
+  EXPECT_EQ(RawRecords(), Six);
+  EXPECT_EQ(ProbeRecords.size(), 6u);
+  EXPECT_EQ(ChangeCounts[1], 0);
+  Record({10, 11, 12, 13, 14, 15, 16, 17});
+  for (TStat& Held : ProbeRecords) Held.Inp[2] = 7;
+  ASSERT_TRUE(LoadProbeFile(Root + "cut.dat"));  // bounded by the file: three whole records
+  ASSERT_EQ(ProbeRecordCount, 3);
+  EXPECT_EQ(RawRecords(), Six.substr(0, 3 * sizeof(TStat)));
 }
 
 // A damaged recording may hold any counter values: the dump's times still count up from 0.

@@ -183,6 +183,34 @@ TEST_F(ProbeTest, FullStoreEndsTheCaptureWithItsRecords) {
   EXPECT_EQ(ProbeRecords[65535].Inp[3], 0);
 }
 
+// CTS rises one nanosecond after the capture first reads it: between the reading that the
+// capture compares with and its start, if it reads the levels before it starts.
+struct TRisesAfterFirstLook final : TBenchCircuit {
+  int64_t RiseNs = -1;
+  TBenchInputs Inputs(const TBenchOutputs&) override {
+    const int64_t Now = ClockNanoseconds();
+    if (RiseNs < 0) RiseNs = Now + 1;
+    TBenchInputs In;
+    In.CTS = Now >= RiseNs;
+    return In;
+  }
+};
+
+TEST_F(ProbeTest, EveryRecordIsAChangeAfterTheStartWithinOnePass) {
+  auto Owned = std::make_unique<TRisesAfterFirstLook>();
+  TRisesAfterFirstLook& Line = *Owned;
+  BenchPtr->SetCircuit(std::move(Owned));
+  TFakeWindow Window(Clock);
+  Window.StopAtNs = Clock.NowNs + 1000000;
+  const TProbeRun Run = Capture(Window);
+  ASSERT_EQ(ProbeRecordCount, 1);
+  // The change is recorded by the pass that first sees it, within one pass of the loop (1 us),
+  // never with a time from before it or from a pass after the start that it preceded.
+  EXPECT_GE(ProbeRecords[0].Tim, Line.RiseNs);
+  EXPECT_LT(ProbeRecords[0].Tim - Line.RiseNs, Clock.StepNs);
+  EXPECT_LT(Run.Start, Line.RiseNs);
+}
+
 TEST(ProbeLoopRate, PassesPerSecondRoundedHalfAwayFromZero) {
   TVirtualClock Milliseconds(0, 1000000, 0);
   EXPECT_EQ(ProbeLoopRate({1001, 2000}), 501);

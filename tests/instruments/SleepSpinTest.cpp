@@ -39,20 +39,42 @@ TEST_F(SleepSpinTest, NeverReturnsBeforeTheDeadline) {
   }
 }
 
-// With wake-ups that come a fixed time late, the margin learns to cover them: after the first few
-// waits every wait ends within a few counter readings of its deadline.
+// With wake-ups that come a fixed time late, the margin learns to cover them with room to spare:
+// after the first wait every wait ends within a few counter readings of its deadline, and sleeps
+// most of the time.
 TEST_F(SleepSpinTest, ALearnedMarginMakesTheWaitEndInTime) {
   Clock.SleepLatenessNs = 40000;
   TSleepSpin Sleeper;
   NextLook = Clock.Counter();
   int64_t LateAfterLearning = 0;
+  const int64_t Cpu = ThreadCpuNanoseconds(), Start = Clock.NowNs;
   for (int i = 0; i < 200; ++i) {
-    const int64_t Deadline = Clock.Counter() + 500000;
+    const int64_t Deadline = Clock.Counter() + 5000000;
     const int64_t Late = Wait(Deadline, Sleeper) - Deadline;
-    if (i >= 3) LateAfterLearning = std::max(LateAfterLearning, Late);
+    if (i >= 1) LateAfterLearning = std::max(LateAfterLearning, Late);
   }
   EXPECT_LE(LateAfterLearning, 300);  // a few readings of 100 ns
-  EXPECT_GE(Sleeper.Margin(), 40000);
+  EXPECT_GE(Sleeper.Margin(), 80000);
+  EXPECT_LE(Sleeper.Margin(), 200000);
+  EXPECT_LT(double(ThreadCpuNanoseconds() - Cpu) / double(Clock.NowNs - Start), 0.05);
+}
+
+// Wake-ups that come late only now and then, but more often than one in a thousand, are covered
+// too: a late wake-up is never allowed to cost an edge, however rare, unless it is rarer than
+// the percentile. Before a sleep has taught anything, short waits spin.
+TEST_F(SleepSpinTest, RareLateWakeUpsAreCoveredAsWell) {
+  std::mt19937_64 Random(3);
+  TSleepSpin Sleeper;
+  NextLook = Clock.Counter();
+  int Late = 0;
+  for (int i = 0; i < 4000; ++i) {
+    Clock.SleepLatenessNs = Random() % 200 == 0 ? 700000 : 10000;
+    const int64_t Deadline = Clock.Counter() + 2000000;
+    if (Wait(Deadline, Sleeper) - Deadline > 1000 && i >= 100) ++Late;
+  }
+  EXPECT_EQ(Late, 0);
+  EXPECT_GE(Sleeper.Margin(), 1400000);
+  EXPECT_GT(Sleeper.Sleeps(), 0);
 }
 
 TEST_F(SleepSpinTest, TheMarginStaysWithinItsBounds) {
@@ -60,10 +82,10 @@ TEST_F(SleepSpinTest, TheMarginStaysWithinItsBounds) {
   EXPECT_EQ(Sleeper.Margin(), TSleepSpin::StartMarginNs);
   Sleeper.Learn(INT64_MAX / 4);
   EXPECT_EQ(Sleeper.Margin(), TSleepSpin::MaxMarginNs);
-  for (int i = 0; i < 100000; ++i) Sleeper.Learn(0);
-  EXPECT_EQ(Sleeper.Margin(), TSleepSpin::MinMarginNs);
+  for (int i = 0; i < 100000; ++i) Sleeper.Learn(0);  // the late one is forgotten
+  EXPECT_LE(Sleeper.Margin(), TSleepSpin::MinMarginNs + 2);
   Sleeper.Learn(-1000000);  // a wake-up before its time teaches nothing below the floor
-  EXPECT_EQ(Sleeper.Margin(), TSleepSpin::MinMarginNs);
+  EXPECT_LE(Sleeper.Margin(), TSleepSpin::MinMarginNs + 2);
   std::mt19937_64 Random(7);
   for (int i = 0; i < 10000; ++i) {
     Sleeper.Learn(int64_t(Random() % 1000000) - 100000);

@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "services/RecordingLog.h"
+#include "port/AdapterSpeed.h"
+#include "clock/Clock.h"
 #include "port/PortErrors.h"
 #include "port/RS232.h"
 #include "port/TtyHolder.h"
@@ -401,4 +404,71 @@ TEST(TtyDeviceOpen, FileThatIsNoTtyIsRefusedWithTheReason) {
   EXPECT_FALSE(TTtyDevice::Open("/nonexistent/ttyUSB7", Error));
   EXPECT_NE(Error.find("Error Code 2 - No such file or directory"), std::string::npos) << Error;
 }
+// A USB adapter answers each modem call after a set time: the timing at opening finds it, keeps
+// within its budget, moves no line, and says it in the log.
+TEST(AdapterSpeed, SlowAdapterIsTimedWithinItsBudget) {
+  struct TCase {
+    int64_t ReadNs, SwitchNs;
+    int Calls;  // of each, within the budget of 400 ms
+  };
+  const TCase Cases[] = {{0, 0, AdapterSpeedCalls}, {1000000, 3000000, 100}, {125000, 500000, 200}};
+  for (const TCase& Case : Cases) {
+    TVirtualClock Clock(1000000000, 0);
+    TRecordingLog Log;
+    auto Owned = std::make_unique<TFakeTtyLines>();
+    TFakeTtyLines& Lines = *Owned;
+    Lines.ReadDelayNs = Case.ReadNs;
+    Lines.SwitchDelayNs = Case.SwitchNs;
+    std::string Error;
+    const auto Port = TTtyPortIo::Create(std::move(Owned), "/dev/ttyUSB0", Error);
+    ASSERT_TRUE(Port) << Error;
+    const TAdapterSpeed& Speed = Port->Speed();
+    EXPECT_EQ(Speed.ReadNs, Case.ReadNs);
+    EXPECT_EQ(Speed.SwitchNs, Case.SwitchNs);
+    EXPECT_EQ(Speed.Reads, Case.Calls);
+    EXPECT_EQ(Speed.Switches, Case.Calls);
+    EXPECT_LE(Clock.NowNs, AdapterSpeedBudgetNs + Case.ReadNs + Case.SwitchNs);
+    EXPECT_EQ(Lines.Bits & (TIOCM_DTR | TIOCM_RTS), 0);  // the lines stayed off
+    ASSERT_FALSE(Log.Lines.empty());
+    EXPECT_EQ(Log.Lines.back().second, mlInformation);
+    if (Case.ReadNs == 1000000)
+      EXPECT_EQ(Log.Lines.back().first,
+                "The device /dev/ttyUSB0 reads its status lines in 1.00 ms (1000 reads/s: the probe's resolution) and "
+                "switches an output in 3.00 ms (the generator's shortest interval); median of 100 reads and 100 "
+                "switches.");
+  }
+}
+
+TEST(AdapterSpeed, AFailingCallEndsTheTimingWithWhatWasTimed) {
+  TVirtualClock Clock(1000000000, 0);
+  TFakeTtyLines Lines;
+  Lines.ReadDelayNs = 2000;
+  Lines.FailFrom = 11;  // the sixth read fails
+  const TAdapterSpeed Speed = TimeAdapter(Lines);
+  EXPECT_EQ(Speed.Reads, 5);
+  EXPECT_EQ(Speed.Switches, 5);
+  EXPECT_EQ(Speed.ReadsPerSecond(), 500000);
+  Lines.FailFrom = 1;
+  EXPECT_FALSE(TimeAdapter(Lines).Measured());
+  EXPECT_EQ(AdapterSpeedText("/dev/ttyACM0", TimeAdapter(Lines)), "The device /dev/ttyACM0 could not be timed.");
+}
+
+// With the real clock and a device that really takes its time, the figures are at least that.
+TEST(AdapterSpeed, RealDelaysAreMeasuredAtLeastAsLong) {
+  TFakeTtyLines Lines;
+  Lines.ReadDelayNs = 1000000;
+  Lines.SwitchDelayNs = 500000;
+  const TAdapterSpeed Speed = TimeAdapter(Lines, 10);
+  EXPECT_EQ(Speed.Reads, 10);
+  EXPECT_GE(Speed.ReadNs, 1000000);
+  EXPECT_GE(Speed.SwitchNs, 500000);
+  EXPECT_LE(Speed.ReadsPerSecond(), 1000);
+}
+
+TEST(AdapterSpeed, ShortDurations) {
+  const std::pair<int64_t, const char*> Cases[] = {
+      {0, "0 ns"}, {999, "999 ns"}, {1000, "1 us"}, {40400, "40 us"}, {999499, "999 us"}, {1000000, "1.00 ms"}, {2504000, "2.50 ms"}};
+  for (const auto& [Ns, Text] : Cases) EXPECT_EQ(FormatShortDuration(Ns), Text) << Ns;
+}
+
 }  // namespace
