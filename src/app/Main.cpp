@@ -8,7 +8,6 @@
 #include "tabparts/TabPictures.h"
 #include "controls/DBevel.h"
 #include "controls/DButton.h"
-#include "controls/DDropDownList.h"
 #include "controls/DMemo.h"
 #include "controls/DPageControl.h"
 #include "controls/WindowFont.h"
@@ -100,7 +99,7 @@ void TfMain::CreateFrame() {
   auto* Client = new QWidget(this);
   Client->setFixedSize(ClientWidth, ClientHeight);
   setCentralWidget(Client);
-  Divider = new TDBevel(Client);
+  auto* Divider = new TDBevel(Client);
   Divider->setObjectName("Divider");
   Divider->setGeometry(0, 0, ClientWidth, 2);
   PageControl1 = new TDPageControl(Client);

@@ -9,9 +9,7 @@
 #include <functional>
 
 class QFileDialog;
-class QLabel;
 class QMenu;
-class TDBevel;
 class TDMemo;
 class TDPageControl;
 class TCommonTab;
@@ -39,7 +37,6 @@ public:
   QMenu* File1 = nullptr;
   QMenu* Options1 = nullptr;
   QMenu* Help1 = nullptr;
-  TDBevel* Divider = nullptr;
   TDPageControl* PageControl1 = nullptr;
   QFileDialog* SaveDialog1 = nullptr;  // the result lists' "Save As...", made at its first use
 

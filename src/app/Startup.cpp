@@ -91,7 +91,7 @@ bool InitApplication(bool Minimal) {
   ApplyWindowBackgroundColor();
   // What the folders said before a dialog could be shown.
   if (!Minimal) ShowUnshownMessages();
-  SystemOptionChanged.Set(ChangeSystemOption);
+  SetSystemOptionHandler(ChangeSystemOption);
   SetInteractiveUpdateCheck([](std::function<void()> Done) { CheckForUpdateInBackground(nullptr, std::move(Done)); });
   if (Minimal) return true;
   if (SplashAtStart(GlobalOptionOn(goShowSplashScreenWhenApplicationStarts), ProgramArguments())) ShowSplashScreen(true);
@@ -121,7 +121,7 @@ void FinishApplication(std::unique_ptr<QWidget> MainForm) {
   StopInstanceHandovers();
   // Unregistering saves: the statistics receive this run's time here.
   if (MainIni) MainIni->UnregisterRW(CommonSettingsHandler());
-  SystemOptionChanged.Set(nullptr);
+  SetSystemOptionHandler(nullptr);
   SetInteractiveUpdateCheck(nullptr);
   EndUpdateCheck();
   HideSplashScreen(true);

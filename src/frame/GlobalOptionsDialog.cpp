@@ -12,11 +12,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "base/Hook.h"
 #include "frame/MsgDlg.h"
 
+namespace {
 THook<bool(TGlobalOption Option, bool On)> SystemOptionChanged;
 
-namespace {
 std::vector<TOptionRow>& AddedRows() {
   static std::vector<TOptionRow> Rows;
   return Rows;
@@ -61,6 +62,10 @@ void ShowColor(QPushButton* Button, int32_t Value) {
   Button->setStyleSheet(QString("background-color: %1; color: %2").arg(Color.name(), Color.lightness() < 128 ? "white" : "black"));
 }
 }  // namespace
+
+TSystemOptionHandler SetSystemOptionHandler(TSystemOptionHandler Handler) {
+  return SystemOptionChanged.Set(std::move(Handler));
+}
 
 void AddGlobalOptionsRow(TOptionRow Row) { AddedRows().push_back(std::move(Row)); }
 

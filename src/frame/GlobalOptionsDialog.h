@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "settings/GlobalOptions.h"
-#include "base/Hook.h"
 
 class QColor;
 class QGridLayout;
@@ -49,7 +48,8 @@ void ChangeGlobalOption(TGlobalOption Option, int32_t Value);
 // What the shortcut, autostart and splash options do belongs to start-up, which installs it:
 // the shortcut file or the autostart entry is made (On) or removed, the splash shown or closed.
 // False when that could not be done; the option then keeps its value before the change.
-extern THook<bool(TGlobalOption Option, bool On)> SystemOptionChanged;
+using TSystemOptionHandler = std::function<bool(TGlobalOption Option, bool On)>;
+TSystemOptionHandler SetSystemOptionHandler(TSystemOptionHandler Handler);  // returns the previous one
 
 // The colour a colour value stands for: 0x00BBGGRR, or the desktop's button face for clBtnFace.
 QColor ColorFromValue(int32_t Value);

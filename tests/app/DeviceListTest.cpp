@@ -61,7 +61,7 @@ TEST_F(DeviceListTest, AdapterPluggedInAfterTheStartIsListedWhenTheListOpens) {
 
 TEST_F(DeviceListTest, WheelOverTheClosedListOpensNoDevice) {
   int Opened = 0;
-  const TTtyOpener Previous = SetTtyOpener([&](const std::string&, std::string&) -> std::unique_ptr<TTtyLines> {
+  const THookScope<TTtyOpener> Opener(SetTtyOpener, [&](const std::string&, std::string&) -> std::unique_ptr<TTtyLines> {
     ++Opened;
     return std::make_unique<TFakeTtyLines>();
   });
@@ -73,7 +73,6 @@ TEST_F(DeviceListTest, WheelOverTheClosedListOpensNoDevice) {
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Main->Common->ComboBoxDevice, &Wheel);
   }
-  SetTtyOpener(Previous);
   EXPECT_EQ(Opened, 0);
   EXPECT_EQ(ActivePortIo().DeviceId(), "sim");
 }
@@ -93,7 +92,7 @@ TEST_F(DeviceListTest, FailedDeviceChosenAgainIsOpenedAnew) {
     TFakeTtyLines Fake;
   };
   THeldLines* Current = nullptr;
-  const TTtyOpener Previous = SetTtyOpener([&](const std::string& Path, std::string& Error) -> std::unique_ptr<TTtyLines> {
+  const THookScope<TTtyOpener> Opener(SetTtyOpener, [&](const std::string& Path, std::string& Error) -> std::unique_ptr<TTtyLines> {
     if (Held) {
       Error = "The device " + Path + " is in use by another program.";
       return nullptr;
@@ -103,7 +102,7 @@ TEST_F(DeviceListTest, FailedDeviceChosenAgainIsOpenedAnew) {
     Current = Lines.get();
     return Lines;
   });
-  const TPortErrorHandler PreviousReports = SetPortErrorHandler([](const std::string& Text) { ReportError(Text); });
+  const THookScope<TPortErrorHandler> Reports(SetPortErrorHandler, [](const std::string& Text) { ReportError(Text); });
   Folder.Node("ttyUSB0");
   DropDown();
   Choose("/dev/ttyUSB0");
@@ -132,15 +131,13 @@ TEST_F(DeviceListTest, FailedDeviceChosenAgainIsOpenedAnew) {
   Choose("/dev/ttyUSB0");
   EXPECT_EQ(Opened, 2) << "a working device chosen again is left as it is";
   SetActivePortIo(nullptr);
-  SetTtyOpener(Previous);
-  SetPortErrorHandler(PreviousReports);
 }
 
 // Device=/dev/ttyUSB1 names the adapter by its kernel name; the list names it by its stable one.
 // It is one device: listed once, and choosing its entry leaves the working device as it is.
 TEST_F(DeviceListTest, DeviceOpenedByItsKernelNameIsListedOnceUnderItsStableName) {
   int Opened = 0;
-  const TTtyOpener Previous = SetTtyOpener([&](const std::string&, std::string&) -> std::unique_ptr<TTtyLines> {
+  const THookScope<TTtyOpener> Opener(SetTtyOpener, [&](const std::string&, std::string&) -> std::unique_ptr<TTtyLines> {
     ++Opened;
     return std::make_unique<TFakeTtyLines>();
   });
@@ -157,7 +154,6 @@ TEST_F(DeviceListTest, DeviceOpenedByItsKernelNameIsListedOnceUnderItsStableName
   EXPECT_EQ(ActivePortIo().DeviceId(), "/dev/ttyUSB1");
   EXPECT_FALSE(ActivePortIo().Failed());
   SetActivePortIo(nullptr);
-  SetTtyOpener(Previous);
 }
 
 // A USB adapter that answers each modem call after a while: choosing it shows on the Common tab
@@ -192,7 +188,7 @@ TEST(DeviceAtStart, WithoutPortIoTheDefaultIsTheBenchWithOneLogLine) {
   if (TDirectPortIo::Available()) GTEST_SKIP() << "direct port access works on this machine";
   MessageHistory.clear();
   QStringList Errors;
-  const TErrorBoxHandler Previous = SetErrorBoxHandler([&](const QString& Text) { Errors << Text; });
+  const THookScope<TErrorBoxHandler> Boxes(SetErrorBoxHandler, [&](const QString& Text) { Errors << Text; });
   TRecordingLog Log;
   {
     TfMain Main;
@@ -200,7 +196,6 @@ TEST(DeviceAtStart, WithoutPortIoTheDefaultIsTheBenchWithOneLogLine) {
     EXPECT_EQ(Main.Common->ComboBoxDevice->currentData().toString(), "sim");
   }
   SetActivePortIo(nullptr);
-  SetErrorBoxHandler(Previous);
   EXPECT_TRUE(MessageHistory.empty()) << MessageHistory[0].Text;
   EXPECT_TRUE(Errors.isEmpty());
   ASSERT_EQ(Log.Lines.size(), 1u);

@@ -166,7 +166,7 @@ TEST(MainWindowStart, GeneratorLabelShowsTheCounterRateInRegionalGrouping) {
   const TRegionalSettings Saved = RegionalSettings;
   RegionalSettings.ThousandSeparator = ",";
   RegionalSettings.IntegerGroupSize = 3;
-  const TErrorBoxHandler Previous = SetErrorBoxHandler([](const QString&) {});
+  const THookScope<TErrorBoxHandler> Quiet(SetErrorBoxHandler, [](const QString&) {});
   {
     TfMain Main("sim");
     EXPECT_EQ(Main.Common->LabelFGen->Caption(), "1,000,000,000");
@@ -176,7 +176,6 @@ TEST(MainWindowStart, GeneratorLabelShowsTheCounterRateInRegionalGrouping) {
     TfMain Main("sim");
     EXPECT_EQ(Main.Common->LabelFGen->Caption(), "1,000");
   }
-  SetErrorBoxHandler(Previous);
   SetActivePortIo(nullptr);
   RegionalSettings = Saved;
 }

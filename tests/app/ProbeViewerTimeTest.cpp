@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "HookScope.h"
 #include "ProbeViewerFixture.h"
 #include "frame/ErrorBox.h"
 #include "options/DIniFile.h"
@@ -163,10 +164,11 @@ TEST_F(ProbeViewerTimeTest, GoToTimeReadsPrefixedTimes) {
   Trigger(Viewer, "GoToTime1");
   EXPECT_EQ(Viewer->Cursors.A, 79);
   QStringList Boxes;
-  const TErrorBoxHandler Before = SetErrorBoxHandler([&](const QString& Text) { Boxes << Text; });
-  Answer("soon");
-  Trigger(Viewer, "GoToTime1");
-  SetErrorBoxHandler(Before);
+  {
+    const THookScope<TErrorBoxHandler> Boxed(SetErrorBoxHandler, [&](const QString& Text) { Boxes << Text; });
+    Answer("soon");
+    Trigger(Viewer, "GoToTime1");
+  }
   EXPECT_EQ(Boxes.size(), 1);
   EXPECT_EQ(Viewer->Cursors.A, 79);
   ProbeTimeAxis = false;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "HookScope.h"
 #include "services/FileFixture.h"
 #include "frame/CommonMenu.h"
 #include "settings/CommonSettings.h"
@@ -127,7 +128,8 @@ TEST_F(CommonMenuTest, LoggingLevelMenuMarksALevelSetElsewhereWhenItOpens) {
 TEST_F(CommonMenuTest, CheckForUpdateRecordsTheTimeAndIsDisabledWhileTheCheckRuns) {
   CreateCommonMenu(Window.menuBar());
   std::function<void()> Done;
-  const auto Saved = SetInteractiveUpdateCheck([&Done](std::function<void()> Finished) { Done = std::move(Finished); });
+  const THookScope<TUpdateCheck> Check(SetInteractiveUpdateCheck,
+                                       [&Done](std::function<void()> Finished) { Done = std::move(Finished); });
   LastUpdate = 0;
   const double Before = LocalNow();
   Item("CheckForUpdate1")->trigger();
@@ -136,7 +138,6 @@ TEST_F(CommonMenuTest, CheckForUpdateRecordsTheTimeAndIsDisabledWhileTheCheckRun
   ASSERT_TRUE(Done);
   Done();
   EXPECT_TRUE(Item("CheckForUpdate1")->isEnabled());
-  SetInteractiveUpdateCheck(Saved);
   LastUpdate = 0;
 }
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "HookScope.h"
 #include "services/FileFixture.h"
 #include "frame/ExecuteFile.h"
 
@@ -52,7 +53,7 @@ TEST_F(FileDialogTest, TheDialogStartsAtTheNameAndGivesItsStoredForm) {
   std::unique_ptr<QFileDialog> Dialog(CreateFileDialog(nullptr, "SaveDialog1", true, TextFileFilter()));
   EXPECT_TRUE(Dialog->testOption(QFileDialog::DontUseNativeDialog));
   QString Folder, Proposed;
-  const TFileDialogRunner Saved = SetFileDialogRunner([&](QFileDialog& Shown) {
+  const THookScope<TFileDialogRunner> Runner(SetFileDialogRunner, [&](QFileDialog& Shown) {
     Folder = Shown.directory().absolutePath() + "/";
     Proposed = Shown.selectedFiles().value(0);
     Shown.setDirectory(QString::fromStdString(ExeDir + "Data"));
@@ -68,7 +69,6 @@ TEST_F(FileDialogTest, TheDialogStartsAtTheNameAndGivesItsStoredForm) {
   SetFileDialogRunner([](QFileDialog&) { return false; });
   EXPECT_FALSE(ExecuteFileDialog(*Dialog, Name));
   EXPECT_EQ(Name, "Data/new.txt");
-  SetFileDialogRunner(Saved);
 }
 
 // The real dialog, answered by typing a name and pressing Enter as a user would.
@@ -128,7 +128,7 @@ TEST_F(FileDialogTest, ABareNameGetsTheChosenFiltersExtension) {
 TEST_F(FileDialogTest, ExecuteFileAsksOnTheWindowThreadAndRetries) {
   int Tries = 0;
   std::vector<std::string> Opened;
-  const TShellOpener Saved = SetShellOpener([&](const std::string& Target, const std::string&) {
+  const THookScope<TShellOpener> Opener(SetShellOpener, [&](const std::string& Target, const std::string&) {
     Opened.push_back(Target);
     return ++Tries > 1;
   });
@@ -144,6 +144,5 @@ TEST_F(FileDialogTest, ExecuteFileAsksOnTheWindowThreadAndRetries) {
   EXPECT_EQ(Opened, (std::vector<std::string>(2, Root + "docs/manual.pdf")));
   EXPECT_TRUE(AskedOnWindowThread);
   EXPECT_EQ(Log.Lines.front().first, "ShellExecute %DOCS%/manual.pdf ");
-  SetShellOpener(Saved);
 }
 }  // namespace

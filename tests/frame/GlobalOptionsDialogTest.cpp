@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "HookScope.h"
 #include "services/FileFixture.h"
 #include "frame/CommonMenu.h"
 #include "frame/GlobalOptionsDialog.h"
@@ -25,14 +26,8 @@ struct GlobalOptionsDialogTest : FileFixture {
     Window.menuBar()->addMenu("Options")->setObjectName("Options1");
     SetProgramMainWindow(&Window);
     CreateCommonMenu(Window.menuBar());
-    // This desktop has no quick launch: asking for its shortcut fails.
-    Saved = SystemOptionChanged.Set([this](TGlobalOption Option, bool On) {
-      Changes.emplace_back(Option, On);
-      return Option != goQuickLaunchIcon;
-    });
   }
   ~GlobalOptionsDialogTest() override {
-    SystemOptionChanged.Set(Saved);
     SetProgramMainWindow(nullptr);
     ResetGlobalOptions();
   }
@@ -55,7 +50,11 @@ struct GlobalOptionsDialogTest : FileFixture {
 
   QMainWindow Window;
   std::vector<std::pair<TGlobalOption, bool>> Changes;
-  THook<bool(TGlobalOption, bool)>::THandler Saved;
+  // This desktop has no quick launch: asking for its shortcut fails.
+  THookScope<TSystemOptionHandler> SystemOptions{SetSystemOptionHandler, [this](TGlobalOption Option, bool On) {
+                                                   Changes.emplace_back(Option, On);
+                                                   return Option != goQuickLaunchIcon;
+                                                 }};
 };
 
 TEST_F(GlobalOptionsDialogTest, EveryChangeActsWhileTheDialogIsOpen) {

@@ -251,7 +251,7 @@ TEST_F(MsgDlgTest, CloseProgramAsksTheMainWindowAndShiftTerminates) {
   QApplication::processEvents();
   EXPECT_FALSE(Main.isVisible());
   int Terminated = 0;
-  const auto Previous = SetTerminateHandler([&] { ++Terminated; });
+  const THookScope<std::function<void()>> Terminate(SetTerminateHandler, [&] { ++Terminated; });
   OnShow([](TfMsgDlg& Dialog) {
     Dialog.SetShiftDown(true);
     QTest::mouseClick(Dialog.ButtonExit, Qt::LeftButton);
@@ -260,7 +260,6 @@ TEST_F(MsgDlgTest, CloseProgramAsksTheMainWindowAndShiftTerminates) {
   });
   ReportError("Kill");
   EXPECT_EQ(Terminated, 1);
-  SetTerminateHandler(Previous);
   SetProgramMainWindow(nullptr);
 }
 

@@ -152,7 +152,7 @@ TEST_F(TtyPortIoTest, SwitchingDtrAndRtsLeavesTheOtherModemControlBitsAlone) {
 // once that TxD is missing, and TxD reads off.
 TEST(TtyPortIoBreak, DeviceWithoutBreakKeepsItsOtherLines) {
   std::vector<std::string> Reports;
-  const TPortErrorHandler Previous = SetPortErrorHandler([&](const std::string& Text) { Reports.push_back(Text); });
+  const THookScope<TPortErrorHandler> Errors(SetPortErrorHandler, [&](const std::string& Text) { Reports.push_back(Text); });
   SelectPort(0);
   for (int Refusal : {EOPNOTSUPP, ENOTTY, EINVAL}) {
     Reports.clear();
@@ -177,7 +177,6 @@ TEST(TtyPortIoBreak, DeviceWithoutBreakKeepsItsOtherLines) {
     EXPECT_LE(Lines->BreakCalls, 2) << "a missing break is not asked again";
   }
   SelectPort(-1);
-  SetPortErrorHandler(Previous);
 }
 
 TEST(TtyPortIoCreate, DeviceWithoutModemIoctlsIsRefused) {
