@@ -228,4 +228,29 @@ TEST_F(ProbeViewerTimeTest, CountsStayInTheirOwnBandAtTheLeastHeight) {
   EXPECT_GT(Red, 0);
   EXPECT_EQ(RedBelow, 0);
 }
+// On the time axis a band of changes can lie under the line names once the view is scrolled: the
+// names and counts keep the face behind them.
+TEST_F(ProbeViewerTimeTest, NamesStayReadableOverABandOfChanges) {
+  PerformanceFrequency = 1000000;
+  std::vector<TStat> List;
+  for (int i = 0; i < 4000; ++i) List.push_back({i, {uint8_t(i % 2), uint8_t(i % 2), uint8_t(i % 2), uint8_t(i % 2)}});
+  Records(List);
+  ChangeCounts[3] = 3999;
+  TfProbe* Viewer = DrawnViewer(600, 220);
+  Viewer->SetTimeAxis(true);
+  Viewer->ZoomAt(300, 1);  // the records now reach the left edge, all of it a band
+  Viewer->ImagePFill();
+  const QImage& Picture = Viewer->ImageP->Bitmap();
+  const QColor Face = Viewer->palette().color(QPalette::Button);
+  const int Top = Viewer->Layout().RowOfLevel(1, 3) + 3, TextHeight = Viewer->fontMetrics().height();
+  int FaceInName = 0, BandAfterName = 0;
+  for (int Y = Top; Y < Top + TextHeight; ++Y) {
+    for (int X = 3; X < 20; ++X) FaceInName += Picture.pixelColor(X, Y) == Face;
+    BandAfterName += Picture.pixelColor(100, Y) == CtsBlue;
+  }
+  EXPECT_GT(FaceInName, 0);  // the name is on the face, not lost in the band
+  EXPECT_EQ(BandAfterName, TextHeight);  // and the band goes on beside it
+  ProbeTimeAxis = false;
+}
+
 }  // namespace
