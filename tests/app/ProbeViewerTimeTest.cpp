@@ -253,4 +253,23 @@ TEST_F(ProbeViewerTimeTest, NamesStayReadableOverABandOfChanges) {
   ProbeTimeAxis = false;
 }
 
+// The keys and the menu zoom about the middle of the plot, in both modes.
+TEST_F(ProbeViewerTimeTest, ZoomInAndOutAboutTheMiddle) {
+  ShortRecording();
+  TfProbe* Viewer = DrawnViewer(396, 220);
+  Trigger(Viewer, "ZoomIn1");
+  EXPECT_EQ(ProbeZoom, 24);
+  Trigger(Viewer, "ZoomOut1");
+  EXPECT_EQ(ProbeZoom, 20);
+  Viewer->SetTimeAxis(true);
+  Viewer->ImagePFill();
+  Trigger(Viewer, "ZoomIn1");
+  EXPECT_NEAR(Viewer->Axis.Scale, 1.189207115002721066, 1e-9);
+  EXPECT_NEAR(double(Viewer->Axis.TicksAtX(182)), 150, 1e-9);  // the middle stays
+  Trigger(Viewer, "ZoomOut1");
+  EXPECT_DOUBLE_EQ(Viewer->Axis.Scale, 1);
+  EXPECT_TRUE(Viewer->ZoomIn1->shortcuts().contains(QKeySequence("Ctrl+=")));
+  ProbeTimeAxis = false;
+}
+
 }  // namespace
