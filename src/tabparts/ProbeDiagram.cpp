@@ -51,19 +51,26 @@ void TfProbe::DrawDiagram(QPainter& Painter) {
     DrawColumns(Painter, View);
 
   // Names, change counts and traces. A band too low for the count under the name has it beside
-  // the name, clear of the next line's name.
+  // the name, clear of the next line's name. On the time axis a scrolled view has waveforms, often
+  // bands of changes, under the names: they come after the trace, on the face.
   const int TextHeight = Painter.fontMetrics().height();
   const bool CountBeside = View.BandHeight() < 16 + TextHeight;
+  const auto Name = [&](int X, int Y, const QString& Text) {
+    if (ProbeTimeAxis)
+      Painter.fillRect(X - 1, Y, Painter.fontMetrics().horizontalAdvance(Text) + 2, TextHeight,
+                       Colors.color(QPalette::Button));
+    WriteAt(Painter, X, Y, Text);
+  };
   for (int L = 0; L < 4; ++L) {
     Painter.setPen(LineColors[L]);
+    if (View.N > 0 && ProbeTimeAxis) DrawTrace(Painter, View, L);
     const int Top = View.RowOfLevel(1, L) + 3;
-    WriteAt(Painter, 3, Top, LineNames[L]);
+    Name(3, Top, LineNames[L]);
     if (CountBeside)
-      WriteAt(Painter, 3 + Painter.fontMetrics().horizontalAdvance(LineNames[L]) + 4, Top,
-              QString::number(ChangeCounts[L]));
+      Name(3 + Painter.fontMetrics().horizontalAdvance(LineNames[L]) + 4, Top, QString::number(ChangeCounts[L]));
     else
-      WriteAt(Painter, 3, Top + 16, QString::number(ChangeCounts[L]));
-    if (View.N > 0) DrawTrace(Painter, View, L);
+      Name(3, Top + 16, QString::number(ChangeCounts[L]));
+    if (View.N > 0 && !ProbeTimeAxis) DrawTrace(Painter, View, L);
   }
 
   // A capture replaces the records without telling the viewer: the title measures those drawn.

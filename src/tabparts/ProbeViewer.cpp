@@ -115,6 +115,12 @@ void TfProbe::CreateMenu() {
   ZoomFit1->setShortcut(QKeySequence("Ctrl+0"));
   ZoomCursors1 = Add(Zoom1, "ZoomCursors1", "Zoom to Cursors", &TfProbe::ZoomCursors1Click);
   ZoomCursors1->setShortcut(QKeySequence("Ctrl+K"));
+  ZoomIn1 = Zoom1->addAction("Zoom In", this, [this] { ZoomInMiddle(1); });
+  ZoomIn1->setObjectName("ZoomIn1");
+  ZoomIn1->setShortcuts(QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence("Ctrl+="));  // + unshifted
+  ZoomOut1 = Zoom1->addAction("Zoom Out", this, [this] { ZoomInMiddle(-1); });
+  ZoomOut1->setObjectName("ZoomOut1");
+  ZoomOut1->setShortcuts(QKeySequence::ZoomOut);
   CreateGoMenu();
 
   CursorMenu = new QMenu(this);
@@ -309,6 +315,11 @@ void TfProbe::ZoomAt(int X, int Steps) {
   const double Place = Layout().PlaceAtX(X);
   SetProbeZoom(Next);
   ScrollToPixels(std::llround(TProbeLayout::LeftMargin + Place * Next - X));
+}
+
+void TfProbe::ZoomInMiddle(int Steps) {
+  const int Plot = ImageP->width() - TProbeLayout::LeftMargin - TProbeLayout::RightMargin;
+  ZoomAt(TProbeLayout::LeftMargin + std::max(Plot, 0) / 2, Steps);
 }
 
 bool TfProbe::eventFilter(QObject* Watched, QEvent* Event) {

@@ -33,7 +33,7 @@ public:
   QMenu* File1;
   QAction *Open1, *SaveAs1, *ExportPicture1, *Close1;
   QMenu* Zoom1;
-  QAction *Fit1, *Select1, *TimeAxis1, *ZoomFit1, *ZoomCursors1;
+  QAction *Fit1, *Select1, *TimeAxis1, *ZoomFit1, *ZoomCursors1, *ZoomIn1, *ZoomOut1;
   QMenu* Go1;
   QAction *GoToTime1, *FirstRecord1, *LastRecord1, *NextEdge1, *PreviousEdge1;
   QAction* EdgeLines[4];  // whose changes the edge search finds
@@ -95,6 +95,8 @@ public:
   void ClearCursors();
   // Changes the zoom by Steps (in or out) keeping the record under the view's x in place.
   void ZoomAt(int X, int Steps);
+  // The same about the middle of the plot, for the keys and the menu.
+  void ZoomInMiddle(int Steps);
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

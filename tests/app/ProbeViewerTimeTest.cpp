@@ -230,4 +230,48 @@ TEST_F(ProbeViewerTimeTest, CountsStayInTheirOwnBandAtTheLeastHeight) {
   EXPECT_GT(Red, 0);
   EXPECT_EQ(RedBelow, 0);
 }
+// On the time axis a band of changes can lie under the line names once the view is scrolled: the
+// names and counts keep the face behind them.
+TEST_F(ProbeViewerTimeTest, NamesStayReadableOverABandOfChanges) {
+  PerformanceFrequency = 1000000;
+  std::vector<TStat> List;
+  for (int i = 0; i < 4000; ++i) List.push_back({i, {uint8_t(i % 2), uint8_t(i % 2), uint8_t(i % 2), uint8_t(i % 2)}});
+  Records(List);
+  ChangeCounts[3] = 3999;
+  TfProbe* Viewer = DrawnViewer(600, 220);
+  Viewer->SetTimeAxis(true);
+  Viewer->ZoomAt(300, 1);  // the records now reach the left edge, all of it a band
+  Viewer->ImagePFill();
+  const QImage& Picture = Viewer->ImageP->Bitmap();
+  const QColor Face = Viewer->palette().color(QPalette::Button);
+  const int Top = Viewer->Layout().RowOfLevel(1, 3) + 3, TextHeight = Viewer->fontMetrics().height();
+  int FaceInName = 0, BandAfterName = 0;
+  for (int Y = Top; Y < Top + TextHeight; ++Y) {
+    for (int X = 3; X < 20; ++X) FaceInName += Picture.pixelColor(X, Y) == Face;
+    BandAfterName += Picture.pixelColor(100, Y) == CtsBlue;
+  }
+  EXPECT_GT(FaceInName, 0);  // the name is on the face, not lost in the band
+  EXPECT_EQ(BandAfterName, TextHeight);  // and the band goes on beside it
+  ProbeTimeAxis = false;
+}
+
+// The keys and the menu zoom about the middle of the plot, in both modes.
+TEST_F(ProbeViewerTimeTest, ZoomInAndOutAboutTheMiddle) {
+  ShortRecording();
+  TfProbe* Viewer = DrawnViewer(396, 220);
+  Trigger(Viewer, "ZoomIn1");
+  EXPECT_EQ(ProbeZoom, 24);
+  Trigger(Viewer, "ZoomOut1");
+  EXPECT_EQ(ProbeZoom, 20);
+  Viewer->SetTimeAxis(true);
+  Viewer->ImagePFill();
+  Trigger(Viewer, "ZoomIn1");
+  EXPECT_NEAR(Viewer->Axis.Scale, 1.189207115002721066, 1e-9);
+  EXPECT_NEAR(double(Viewer->Axis.TicksAtX(182)), 150, 1e-9);  // the middle stays
+  Trigger(Viewer, "ZoomOut1");
+  EXPECT_DOUBLE_EQ(Viewer->Axis.Scale, 1);
+  EXPECT_TRUE(Viewer->ZoomIn1->shortcuts().contains(QKeySequence("Ctrl+=")));
+  ProbeTimeAxis = false;
+}
+
 }  // namespace
