@@ -4,7 +4,6 @@
 #include "cli/ResultTable.h"
 #include "cli/RunWindow.h"
 #include "instruments/Measurements.h"
-#include "numeric/DParser.h"
 #include "clock/TickNumbers.h"
 
 namespace {
@@ -33,11 +32,7 @@ int RunOut8Command(const TCommandLine& Line) {
   if (Line.Operands().empty()) {
     Byte = static_cast<uint8_t>(Bench.Field(FieldOut8Data));
   } else {
-    try {
-      Byte = static_cast<uint8_t>(ReadFieldText(FieldOut8Data, Line.Operands()[0], false));
-    } catch (const EConvertError& Error) {
-      throw EUsageError("the byte " + Line.Operands()[0] + ": " + Error.what());
-    }
+    Byte = static_cast<uint8_t>(GivenFieldValue(FieldOut8Data, "the byte " + Line.Operands()[0], Line.Operands()[0]));
   }
   const int64_t Step = TicksOfPeriod(Bench.OptionOrField(Line, "clock", FieldOut8Clock));
   Bench.Open(TBenchSetup::SerialInRegister);

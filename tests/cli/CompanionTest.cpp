@@ -84,6 +84,9 @@ TEST_F(CompanionTest, HelpAndVersionGoToStandardOutputAndUsageErrorsExitWithTwo)
       {"measure", "getr", "--device", "sim", "--set", "RU=abc"},
       {"measure", "getr", "--device", "sim", "--set", "RU=31"},  // beyond the field's limit
       {"measure", "getr", "--device", "sim", "--set", "NoSuchField=1"},
+      // A decimal comma would be read as a thousands separator: 2.2e-5 or 15 Hz, silently.
+      {"measure", "getr", "--device", "sim", "--set", "RC=2,2e-6"},
+      {"generate", "--device", "sim", "--frequency", "1,5", "-t", "0.1"},
       {"measure", "getr", "--device", "sim", "--bench", "GetR.R=0"},
       {"measure", "getr", "--device", "sim", "--port", "5"},
       {"measure", "getr", "--device", "sim", "--format", "xml"},
@@ -206,7 +209,8 @@ TEST_F(CompanionTest, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
   Run.Environment.insert("LC_ALL", "de_DE.UTF-8");
   // A file from before the plain form holds the fields as typed under the user's separators.
   Run.WriteOptions("[Options]\nDevice=sim\nRC=0,000002\n[Bench]\nGetR.C=2e-6\n");
-  const TCompanionResult R = Run.Run({"measure", "getr", "--set", "RU=2.0", "--bench", "GetR.R=3e5", "-n", "3"});
+  const TCompanionResult R =
+      Run.Run({"measure", "getr", "--set", "RU=2.0", "--bench", "GetR.R=3e5", "-n", "3", "--interval", "0"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
   const auto Rows = CsvRows(R.Out);
   ASSERT_EQ(Rows.size(), 3u);
