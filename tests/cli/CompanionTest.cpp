@@ -1,6 +1,7 @@
 // lintavo-cli as scripts use it: the real program as a process on the simulated bench, its output
 // parsed back, its exit codes, its files read back by lintavo's own reader and by sigrok-cli.
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -91,6 +92,7 @@ TEST_F(CompanionTest, HelpAndVersionGoToStandardOutputAndUsageErrorsExitWithTwo)
       {"measure", "getr", "--device", "sim", "--port", "5"},
       {"measure", "getr", "--device", "sim", "--format", "xml"},
       {"probe", "--device", "sim", "--duration", "-1"},
+      {"probe", "--device", "sim", "--duration", "0.1", "--output", "capture.csv"},  // no form of that name
       {"generate", "--device", "sim", "--type", "saw"},
       {"out8", "300", "--device", "sim"},
       {"devices", "--realtime=1"},
@@ -278,10 +280,14 @@ TEST_F(CompanionTest, CtrlCEndsACaptureWithTheRecordingWritten) {
 }
 
 TEST_F(CompanionTest, OutputThatCannotBeWrittenIsAFailure) {
+  // Found out before the capture, not after it.
+  QElapsedTimer Timer;
+  Timer.start();
   const TCompanionResult Result =
-      Run.Run({"probe", "-d", "sim", "-t", "0.1", "-o", Run.Folder("tmp").toStdString() + "/no/such/folder/x.dat"});
+      Run.Run({"probe", "-d", "sim", "-t", "30", "-o", Run.Folder("tmp").toStdString() + "/no/such/folder/x.dat"});
   EXPECT_EQ(Result.ExitCode, 1);
   EXPECT_NE(Result.Err.find("x.dat"), std::string::npos) << Result.Err;
+  EXPECT_LT(Timer.elapsed(), 10000);
 
   // A file-size limit that the recording passes (as a full disk would), also for root.
   QProcess Limited;
