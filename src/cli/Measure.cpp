@@ -135,6 +135,7 @@ int RunMeasure(const TCommandLine& Line) {
     } catch (const EConvertError& Error) {
       throw ERunFailure(Error.what());
     }
+    Progress.Clear();
     Table.Row(Row);
   }
   return Interrupted() ? 130 : 0;

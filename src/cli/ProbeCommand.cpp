@@ -44,6 +44,7 @@ int RunProbe(const TCommandLine& Line) {
   ProbeRunning = true;
   TRunWindow Window(ProbeRunning, Seconds, [] { return "probe: " + std::to_string(ProbeRecordCount) + " changes"; });
   const TProbeRun Run = RunProbeCapture(Window);
+  Window.EndProgress();
   ProbeRunning = false;
   if (Run.StoreFull)
     std::fprintf(stderr, "lintavo-cli: warning: the probe store cannot hold more than %d records; the capture ended there.\n",

@@ -16,6 +16,7 @@ int RunIn8Command(const TCommandLine& Line) {
   SetRunLookRate();
   TRunWindow Window(In8Running, 0, [] { return std::string("in8: reading"); });
   const TIn8Run Run = RunIn8(Step, Window);
+  Window.EndProgress();
   TResultTable Table(Format, {{"t", "s"}, {"byte", ""}, {"f", "Hz"}});
   for (const TIn8Record& Record : Run.Records)
     Table.Row({std::optional<long double>(TicksToSeconds(Record.Time)), std::optional<long double>(Record.Value),

@@ -156,8 +156,13 @@ long double SecondsOption(const std::string& Name, const std::string& Text, bool
 
 TProgressLine::TProgressLine() : FTerminal(isatty(STDERR_FILENO) == 1), FStartNs(ClockNanoseconds()) {}
 
-TProgressLine::~TProgressLine() {
-  if (FShown) std::fputs("\r\033[K", stderr);
+TProgressLine::~TProgressLine() { Clear(); }
+
+void TProgressLine::Clear() {
+  if (!FShown) return;
+  std::fputs("\r\033[K", stderr);
+  std::fflush(stderr);
+  FShown = false;
 }
 
 void TProgressLine::Show(const std::string& Text) {

@@ -68,6 +68,8 @@ public:
   TProgressLine();
   ~TProgressLine();
   void Show(const std::string& Text);
+  // Takes the line away, before results go to a terminal that standard error shares.
+  void Clear();
 
 private:
   bool FTerminal;

@@ -355,6 +355,30 @@ TEST_F(CompanionTest, ProbeChangesAsCsvAndTheOtherInstruments) {
   EXPECT_NE(Morse.Err.find("no Morse code for #"), std::string::npos) << Morse.Err;
 }
 
+// On a terminal that standard output shares, the progress line goes before a result is written:
+// a row must not be appended to "getr: run 3 of 3".
+TEST_F(CompanionTest, TheProgressLineIsTakenAwayBeforeResultsOnTheSameTerminal) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> Runs = {
+      {"getr: ", {"measure", "getr", "-d", "sim", "-n", "3", "-i", "0.6"}},
+      {"probe: ", {"probe", "-d", "sim", "-t", "1.5", "--bench", "Probe.CtsHz=2"}}};
+  const std::string Clear = "\r\033[K";
+  for (const auto& [Progress, Arguments] : Runs) {
+    const TCompanionResult Result = Run.RunOnTerminal(Arguments);
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Out;
+    int Shown = 0;
+    for (size_t At = Result.Out.find(Clear); At != std::string::npos; At = Result.Out.find(Clear, At + 1)) {
+      const size_t Text = At + Clear.size(), Next = Result.Out.find(Clear, Text);
+      if (Result.Out.compare(Text, Progress.size(), Progress) != 0) continue;
+      ++Shown;
+      // The progress text stands alone until the next one or the clearing takes it away.
+      const std::string Line = Result.Out.substr(Text, Next == std::string::npos ? std::string::npos : Next - Text);
+      EXPECT_NE(Next, std::string::npos) << "left on the terminal: " << Line;
+      EXPECT_EQ(Line.find('\n'), std::string::npos) << "written after the progress line: " << Line;
+    }
+    EXPECT_GT(Shown, 0) << Progress << "no progress line:\n" << Result.Out;
+  }
+}
+
 TEST_F(CompanionTest, TheProgramAnswersHelpAndVersionWithoutADisplay) {
   const TCompanionResult Help = Run.Run({"--help"}, "lintavo");
   EXPECT_EQ(Help.ExitCode, 0) << Help.Err;
