@@ -302,14 +302,17 @@ TEST_F(CompanionTest, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(Limited.exitCode(), 1);
   EXPECT_NE(Limited.readAllStandardError().indexOf("big.dat"), -1);
 
-  // Results that standard output cannot take.
-  QProcess Full;
-  Full.setProcessEnvironment(Run.Environment);
-  Full.setStandardOutputFile("/dev/full");
-  Full.start(TCompanionRun::Program(), {"devices"});
-  ASSERT_TRUE(Full.waitForFinished(30000));
-  EXPECT_EQ(Full.exitCode(), 1);
-  EXPECT_NE(Full.readAllStandardError().indexOf("cannot be written"), -1);
+  // Results, a help or a version that standard output cannot take.
+  for (const auto& [Name, Arguments] : std::vector<std::pair<const char*, QStringList>>{
+           {"lintavo-cli", {"devices"}}, {"lintavo-cli", {"--help"}}, {"lintavo", {"--version"}}}) {
+    QProcess Full;
+    Full.setProcessEnvironment(Run.Environment);
+    Full.setStandardOutputFile("/dev/full");
+    Full.start(TCompanionRun::Program(Name), Arguments);
+    ASSERT_TRUE(Full.waitForFinished(30000));
+    EXPECT_EQ(Full.exitCode(), 1) << Name;
+    EXPECT_NE(Full.readAllStandardError().indexOf("cannot be written"), -1) << Name << " " << Arguments.join(' ').toStdString();
+  }
 }
 
 TEST_F(CompanionTest, ProbeChangesAsCsvAndTheOtherInstruments) {
