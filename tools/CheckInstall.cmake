@@ -13,7 +13,7 @@ set(ROOT ${STAGE}/usr)
 
 set(FAULTS "")
 foreach(File bin/lintavo bin/lintavo-cli share/man/man1/lintavo.1 share/man/man1/lintavo-cli.1
-             share/applications/lintavo.desktop share/icons/hicolor/scalable/apps/lintavo.svg
+             share/applications/Lintavo.desktop share/icons/hicolor/scalable/apps/lintavo.svg
              share/icons/hicolor/64x64/apps/lintavo.png)
   if(NOT EXISTS ${ROOT}/${File})
     string(APPEND FAULTS "\n  missing: ${File}")
@@ -46,7 +46,8 @@ foreach(Page lintavo lintavo-cli)
   endif()
 endforeach()
 
-file(READ ${ROOT}/share/applications/lintavo.desktop Entry)
+# Named as the entry the program makes for its user at the first start, which then replaces it.
+file(READ ${ROOT}/share/applications/Lintavo.desktop Entry)
 foreach(Line "[Desktop Entry]" "\nType=Application\n" "\nExec=lintavo\n" "\nIcon=lintavo\n")
   string(FIND "${Entry}" "${Line}" Found)
   if(Found EQUAL -1)

@@ -2,8 +2,10 @@
 
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "services/Params.h"
 #include "services/ProjectInfo.h"
@@ -48,7 +50,9 @@ std::optional<int> AnswerStandardOptions(const std::vector<std::string>& Argumen
   else
     return std::nullopt;
   std::fwrite(Text.data(), 1, Text.size(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "lintavo: standard output cannot be written: %s\n", std::strerror(errno));
+  return 1;
 }
 
 bool DisplayAvailable(std::string& Why) {

@@ -108,12 +108,13 @@ int RunMeasure(const TCommandLine& Line) {
     if (M.Name == Line.Operands()[0]) Chosen = &M;
   if (!Chosen) throw EUsageError("unknown measurement '" + Line.Operands()[0] + "' (getr, getc, getu, geth, getf)");
   int64_t Repeat = 1;
+  CheckNumberArgument("--repeat", Line.Value("repeat", "1"));
   try {
     Repeat = Int64FromText(Line.Value("repeat", "1"), false, nullptr, 1, 1, 1000000000, 1);
   } catch (const EConvertError& Error) {
     throw EUsageError(std::string("--repeat: ") + Error.what());
   }
-  const long double Interval = Line.Has("interval") ? SecondsOption("interval", Line.Value("interval")) : 0;
+  const long double Interval = Line.Has("interval") ? SecondsOption("interval", Line.Value("interval"), true) : 0;
   TResultTable Table(OutputFormatFrom(Line.Value("format", "csv")), Chosen->Columns);
   TWorkbench Bench(Line);
   Bench.Open(Chosen->Setup);
@@ -134,6 +135,7 @@ int RunMeasure(const TCommandLine& Line) {
     } catch (const EConvertError& Error) {
       throw ERunFailure(Error.what());
     }
+    Progress.Clear();
     Table.Row(Row);
   }
   return Interrupted() ? 130 : 0;

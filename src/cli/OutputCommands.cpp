@@ -45,6 +45,7 @@ int RunGenerate(const TCommandLine& Line) {
   GeneratorRunning = true;
   TRunWindow Window(GeneratorRunning, Seconds, [] { return "generate: " + std::to_string(GeneratorProgress.Toggles) + " toggles"; });
   RunSchedule(Schedule, Window);
+  Window.EndProgress();
   GeneratorRunning = false;
   const TGeneratorProgress& P = GeneratorProgress;
   TResultTable Table(Format, {{"toggles", ""}, {"t", "s"}});

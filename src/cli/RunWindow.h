@@ -20,6 +20,8 @@ public:
   bool ApplyToScreen() override { return true; }
   void ShowProgress() override;
   void ProcessMessages() override;
+  // Takes the progress line away once the run is over, before its results are written.
+  void EndProgress() { FLine.Clear(); }
 
 private:
   bool& FRunning;

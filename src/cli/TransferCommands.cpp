@@ -4,7 +4,6 @@
 #include "cli/ResultTable.h"
 #include "cli/RunWindow.h"
 #include "instruments/Measurements.h"
-#include "numeric/DParser.h"
 #include "clock/TickNumbers.h"
 
 namespace {
@@ -17,6 +16,7 @@ int RunIn8Command(const TCommandLine& Line) {
   SetRunLookRate();
   TRunWindow Window(In8Running, 0, [] { return std::string("in8: reading"); });
   const TIn8Run Run = RunIn8(Step, Window);
+  Window.EndProgress();
   TResultTable Table(Format, {{"t", "s"}, {"byte", ""}, {"f", "Hz"}});
   for (const TIn8Record& Record : Run.Records)
     Table.Row({std::optional<long double>(TicksToSeconds(Record.Time)), std::optional<long double>(Record.Value),
@@ -33,11 +33,7 @@ int RunOut8Command(const TCommandLine& Line) {
   if (Line.Operands().empty()) {
     Byte = static_cast<uint8_t>(Bench.Field(FieldOut8Data));
   } else {
-    try {
-      Byte = static_cast<uint8_t>(ReadFieldText(FieldOut8Data, Line.Operands()[0], false));
-    } catch (const EConvertError& Error) {
-      throw EUsageError("the byte " + Line.Operands()[0] + ": " + Error.what());
-    }
+    Byte = static_cast<uint8_t>(GivenFieldValue(FieldOut8Data, "the byte " + Line.Operands()[0], Line.Operands()[0]));
   }
   const int64_t Step = TicksOfPeriod(Bench.OptionOrField(Line, "clock", FieldOut8Clock));
   Bench.Open(TBenchSetup::SerialInRegister);

@@ -27,6 +27,7 @@ std::pair<std::string, std::string> NameAndValue(const std::string& Option, cons
   const size_t Equal = Text.find('=');
   if (Equal == std::string::npos || Equal == 0)
     throw EUsageError("--" + Option + " needs NAME=VALUE, not '" + Text + "'");
+  CheckNumberArgument("--" + Option + " " + Text.substr(0, Equal), Text.substr(Equal + 1));
   return {Text.substr(0, Equal), Text.substr(Equal + 1)};
 }
 }  // namespace
@@ -46,11 +47,7 @@ TWorkbench::TWorkbench(const TCommandLine& Line) : FIni(std::make_unique<TDIniFi
     const auto [Name, Value] = NameAndValue("set", Text);
     const TFieldSetting* Setting = FindFieldSetting(Name);
     if (!Setting) throw EUsageError("--set: the main window has no field '" + Name + "'");
-    try {
-      ReadFieldText(*Setting, Value, false);
-    } catch (const EConvertError& Error) {
-      throw EUsageError("--set " + Name + "=" + Value + ": " + Error.what());
-    }
+    GivenFieldValue(*Setting, "--set " + Name + "=" + Value, Value);
     FGiven.emplace_back(Setting, Value);
   }
   // The device and the bench's parts as the window keeps them, then the parts given.
@@ -64,6 +61,7 @@ TWorkbench::TWorkbench(const TCommandLine& Line) : FIni(std::make_unique<TDIniFi
   SetBenchParts(Parts);
   FDevice = Line.Value("device", ChosenPortDevice());
   if (Line.Has("port")) {
+    CheckNumberArgument("--port", Line.Value("port"));
     try {
       FPort = IntegerFromText(Line.Value("port"), false, 1, 1, PortCount, 1, nullptr) - 1;
     } catch (const EConvertError& Error) {
@@ -118,11 +116,20 @@ long double TWorkbench::Field(const TFieldSetting& Setting) const {
 
 long double TWorkbench::OptionOrField(const TCommandLine& Line, const std::string& Option,
                                       const TFieldSetting& Setting) const {
-  if (!Line.Has(Option)) return Field(Setting);
+  return Line.Has(Option) ? GivenFieldValue(Setting, "--" + Option, Line.Value(Option)) : Field(Setting);
+}
+
+void CheckNumberArgument(const std::string& What, const std::string& Text) {
+  if (Text.find(',') != std::string::npos)
+    throw EUsageError(What + ": '" + Text + "' holds a ','; numbers on the command line take '.' as the decimal separator and no grouping");
+}
+
+long double GivenFieldValue(const TFieldSetting& Setting, const std::string& What, const std::string& Text) {
+  CheckNumberArgument(What, Text);
   try {
-    return ReadFieldText(Setting, Line.Value(Option), false);
+    return ReadFieldText(Setting, Text, false);
   } catch (const EConvertError& Error) {
-    throw EUsageError("--" + Option + ": " + Error.what());
+    throw EUsageError(What + ": " + Error.what());
   }
 }
 
@@ -138,9 +145,10 @@ void InstallInterruptHandlers() {
 
 bool Interrupted() { return InterruptCount > 0; }
 
-long double SecondsOption(const std::string& Name, const std::string& Text) {
+long double SecondsOption(const std::string& Name, const std::string& Text, bool ZeroAllowed) {
+  CheckNumberArgument("--" + Name, Text);
   try {
-    return NumberFromText(Text, false, nullptr, 0.000001L, 1, 1e7L);
+    return NumberFromText(Text, false, nullptr, ZeroAllowed ? 0 : 0.000001L, 1, 1e7L);
   } catch (const EConvertError& Error) {
     throw EUsageError("--" + Name + ": " + Error.what());
   }
@@ -148,8 +156,13 @@ long double SecondsOption(const std::string& Name, const std::string& Text) {
 
 TProgressLine::TProgressLine() : FTerminal(isatty(STDERR_FILENO) == 1), FStartNs(ClockNanoseconds()) {}
 
-TProgressLine::~TProgressLine() {
-  if (FShown) std::fputs("\r\033[K", stderr);
+TProgressLine::~TProgressLine() { Clear(); }
+
+void TProgressLine::Clear() {
+  if (!FShown) return;
+  std::fputs("\r\033[K", stderr);
+  std::fflush(stderr);
+  FShown = false;
 }
 
 void TProgressLine::Show(const std::string& Text) {

@@ -50,8 +50,16 @@ private:
 void InstallInterruptHandlers();
 bool Interrupted();
 
-// A number of seconds given to an option (number entry, "." decimal separator), above 0.
-long double SecondsOption(const std::string& Name, const std::string& Text);
+// A number given on the command line takes "." as its decimal separator whatever the locale; a ","
+// raises EUsageError, since number entry would take it for a thousands separator ("2,5" as 25).
+// What names the argument in the message.
+void CheckNumberArgument(const std::string& What, const std::string& Text);
+// A field's value given on the command line; a text the field refuses raises EUsageError.
+long double GivenFieldValue(const TFieldSetting& Setting, const std::string& What, const std::string& Text);
+
+// A number of seconds given to an option (number entry, "." decimal separator), above 0, or 0 too
+// where ZeroAllowed.
+long double SecondsOption(const std::string& Name, const std::string& Text, bool ZeroAllowed = false);
 
 // A line on standard error that tells a waiting user how far a run is, once it has taken a
 // second; only when standard error is a terminal. Cleared when it goes.
@@ -60,6 +68,8 @@ public:
   TProgressLine();
   ~TProgressLine();
   void Show(const std::string& Text);
+  // Takes the line away, before results go to a terminal that standard error shares.
+  void Clear();
 
 private:
   bool FTerminal;

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,9 @@ int Usage(const std::string& Message, const std::string& Command) {
 }
 
 int Print(const std::string& Text) {
-  std::fputs(Text.c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (std::fputs(Text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "%s: standard output cannot be written: %s\n", Program, std::strerror(errno));
+  return 1;
 }
 
 bool PortFailed = false;

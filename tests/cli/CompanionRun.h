@@ -34,6 +34,9 @@ public:
   static QString Program(const char* Name = "lintavo-cli");
   std::unique_ptr<QProcess> Start(const std::vector<std::string>& Arguments, const char* Name = "lintavo-cli") const;
   TCompanionResult Run(const std::vector<std::string>& Arguments, const char* Name = "lintavo-cli") const;
+  // Runs lintavo-cli with standard output and standard error on one terminal, as a user at a shell
+  // sees it; what the terminal received in Out.
+  TCompanionResult RunOnTerminal(const std::vector<std::string>& Arguments) const;
 
   QTemporaryDir Root;
   QProcessEnvironment Environment;

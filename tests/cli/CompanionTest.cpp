@@ -1,6 +1,7 @@
 // lintavo-cli as scripts use it: the real program as a process on the simulated bench, its output
 // parsed back, its exit codes, its files read back by lintavo's own reader and by sigrok-cli.
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -84,10 +85,14 @@ TEST_F(CompanionTest, HelpAndVersionGoToStandardOutputAndUsageErrorsExitWithTwo)
       {"measure", "getr", "--device", "sim", "--set", "RU=abc"},
       {"measure", "getr", "--device", "sim", "--set", "RU=31"},  // beyond the field's limit
       {"measure", "getr", "--device", "sim", "--set", "NoSuchField=1"},
+      // A decimal comma would be read as a thousands separator: 2.2e-5 or 15 Hz, silently.
+      {"measure", "getr", "--device", "sim", "--set", "RC=2,2e-6"},
+      {"generate", "--device", "sim", "--frequency", "1,5", "-t", "0.1"},
       {"measure", "getr", "--device", "sim", "--bench", "GetR.R=0"},
       {"measure", "getr", "--device", "sim", "--port", "5"},
       {"measure", "getr", "--device", "sim", "--format", "xml"},
       {"probe", "--device", "sim", "--duration", "-1"},
+      {"probe", "--device", "sim", "--duration", "0.1", "--output", "capture.csv"},  // no form of that name
       {"generate", "--device", "sim", "--type", "saw"},
       {"out8", "300", "--device", "sim"},
       {"devices", "--realtime=1"},
@@ -206,7 +211,8 @@ TEST_F(CompanionTest, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
   Run.Environment.insert("LC_ALL", "de_DE.UTF-8");
   // A file from before the plain form holds the fields as typed under the user's separators.
   Run.WriteOptions("[Options]\nDevice=sim\nRC=0,000002\n[Bench]\nGetR.C=2e-6\n");
-  const TCompanionResult R = Run.Run({"measure", "getr", "--set", "RU=2.0", "--bench", "GetR.R=3e5", "-n", "3"});
+  const TCompanionResult R =
+      Run.Run({"measure", "getr", "--set", "RU=2.0", "--bench", "GetR.R=3e5", "-n", "3", "--interval", "0"});
   ASSERT_EQ(R.ExitCode, 0) << R.Err;
   const auto Rows = CsvRows(R.Out);
   ASSERT_EQ(Rows.size(), 3u);
@@ -274,10 +280,14 @@ TEST_F(CompanionTest, CtrlCEndsACaptureWithTheRecordingWritten) {
 }
 
 TEST_F(CompanionTest, OutputThatCannotBeWrittenIsAFailure) {
+  // Found out before the capture, not after it.
+  QElapsedTimer Timer;
+  Timer.start();
   const TCompanionResult Result =
-      Run.Run({"probe", "-d", "sim", "-t", "0.1", "-o", Run.Folder("tmp").toStdString() + "/no/such/folder/x.dat"});
+      Run.Run({"probe", "-d", "sim", "-t", "30", "-o", Run.Folder("tmp").toStdString() + "/no/such/folder/x.dat"});
   EXPECT_EQ(Result.ExitCode, 1);
   EXPECT_NE(Result.Err.find("x.dat"), std::string::npos) << Result.Err;
+  EXPECT_LT(Timer.elapsed(), 10000);
 
   // A file-size limit that the recording passes (as a full disk would), also for root.
   QProcess Limited;
@@ -292,14 +302,17 @@ TEST_F(CompanionTest, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(Limited.exitCode(), 1);
   EXPECT_NE(Limited.readAllStandardError().indexOf("big.dat"), -1);
 
-  // Results that standard output cannot take.
-  QProcess Full;
-  Full.setProcessEnvironment(Run.Environment);
-  Full.setStandardOutputFile("/dev/full");
-  Full.start(TCompanionRun::Program(), {"devices"});
-  ASSERT_TRUE(Full.waitForFinished(30000));
-  EXPECT_EQ(Full.exitCode(), 1);
-  EXPECT_NE(Full.readAllStandardError().indexOf("cannot be written"), -1);
+  // Results, a help or a version that standard output cannot take.
+  for (const auto& [Name, Arguments] : std::vector<std::pair<const char*, QStringList>>{
+           {"lintavo-cli", {"devices"}}, {"lintavo-cli", {"--help"}}, {"lintavo", {"--version"}}}) {
+    QProcess Full;
+    Full.setProcessEnvironment(Run.Environment);
+    Full.setStandardOutputFile("/dev/full");
+    Full.start(TCompanionRun::Program(Name), Arguments);
+    ASSERT_TRUE(Full.waitForFinished(30000));
+    EXPECT_EQ(Full.exitCode(), 1) << Name;
+    EXPECT_NE(Full.readAllStandardError().indexOf("cannot be written"), -1) << Name << " " << Arguments.join(' ').toStdString();
+  }
 }
 
 TEST_F(CompanionTest, ProbeChangesAsCsvAndTheOtherInstruments) {
@@ -343,6 +356,30 @@ TEST_F(CompanionTest, ProbeChangesAsCsvAndTheOtherInstruments) {
   const TCompanionResult Morse = Run.Run({"morse", "-d", "sim", "E", "#"});
   EXPECT_EQ(Morse.ExitCode, 0) << Morse.Err;
   EXPECT_NE(Morse.Err.find("no Morse code for #"), std::string::npos) << Morse.Err;
+}
+
+// On a terminal that standard output shares, the progress line goes before a result is written:
+// a row must not be appended to "getr: run 3 of 3".
+TEST_F(CompanionTest, TheProgressLineIsTakenAwayBeforeResultsOnTheSameTerminal) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> Runs = {
+      {"getr: ", {"measure", "getr", "-d", "sim", "-n", "3", "-i", "0.6"}},
+      {"probe: ", {"probe", "-d", "sim", "-t", "1.5", "--bench", "Probe.CtsHz=2"}}};
+  const std::string Clear = "\r\033[K";
+  for (const auto& [Progress, Arguments] : Runs) {
+    const TCompanionResult Result = Run.RunOnTerminal(Arguments);
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Out;
+    int Shown = 0;
+    for (size_t At = Result.Out.find(Clear); At != std::string::npos; At = Result.Out.find(Clear, At + 1)) {
+      const size_t Text = At + Clear.size(), Next = Result.Out.find(Clear, Text);
+      if (Result.Out.compare(Text, Progress.size(), Progress) != 0) continue;
+      ++Shown;
+      // The progress text stands alone until the next one or the clearing takes it away.
+      const std::string Line = Result.Out.substr(Text, Next == std::string::npos ? std::string::npos : Next - Text);
+      EXPECT_NE(Next, std::string::npos) << "left on the terminal: " << Line;
+      EXPECT_EQ(Line.find('\n'), std::string::npos) << "written after the progress line: " << Line;
+    }
+    EXPECT_GT(Shown, 0) << Progress << "no progress line:\n" << Result.Out;
+  }
 }
 
 TEST_F(CompanionTest, TheProgramAnswersHelpAndVersionWithoutADisplay) {
