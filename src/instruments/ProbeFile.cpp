@@ -65,12 +65,15 @@ int32_t RecordsLeft(const TFile& File) {
                                    INT32_MAX));
 }
 
-// Makes the pages of fresh memory present in one call: faulting them in one by one costs a trap
-// each, which on a virtual machine takes longer than reading the file into them. Advice only.
+// Makes the pages of fresh memory present in one call, in huge pages where the kernel has them:
+// faulting them in 4 KiB at a time costs a trap each, which on a virtual machine takes longer
+// than reading the file into them. Advice only.
 void Populate(void* Data, size_t Bytes) {
   const auto Page = uintptr_t(sysconf(_SC_PAGESIZE));
   const uintptr_t From = (uintptr_t(Data) + Page - 1) & ~(Page - 1), To = (uintptr_t(Data) + Bytes) & ~(Page - 1);
-  if (To > From) madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
+  if (To <= From) return;
+  madvise(reinterpret_cast<void*>(From), To - From, MADV_HUGEPAGE);
+  madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
 }
 
 // Makes the store Count records long, read in blocks straight into their place from the file's
