@@ -63,10 +63,13 @@ void Play(const char* Name, int Type, long double F, const TSchedulingSetting& S
   const double Seconds = (E[Periods * PerPeriod].Ns - E[0].Ns) / 1e9;
   const double Measured = Periods / Seconds;
   const int64_t P99 = Quantile(Lateness, 0.99), P999 = Quantile(Lateness, 0.999);
-  // Against the spinning waiter's lateness; a floor below 100 ns counts as 100 ns, since writing
-  // the lines alone takes that long.
-  const double Ratio99 = double(P99) / double(std::max<int64_t>(100, Floor.Spin.P99));
-  const double Ratio999 = double(P999) / double(std::max<int64_t>(100, Floor.Spin.P999));
+  // Against the lateness of the better of the floor's two waiters: in real-time the spinning one
+  // never rests, so the kernel stops it for 50 ms a second, and only the sleeping one says what
+  // the machine allows. A floor below 100 ns counts as 100 ns, since writing the lines alone
+  // takes that long.
+  const auto FloorOf = [](int64_t Spin, int64_t Sleep) { return double(std::max<int64_t>(100, std::min(Spin, Sleep))); };
+  const double Ratio99 = double(P99) / FloorOf(Floor.Spin.P99, Floor.Sleep.P99);
+  const double Ratio999 = double(P999) / FloorOf(Floor.Spin.P999, Floor.Sleep.P999);
   Worst.Take(std::max(Ratio99, Ratio999));
   std::printf("%-6s %6.0f Hz %-9s toggles %7zu  f error %8.2f ppm  lateness median %6lld ns  p99 %8lld ns"
               "  p99.9 %8lld ns  max %9lld ns  >10us %6.3f %%  CPU %5.1f %%  floor x %.2f / %.2f\n",

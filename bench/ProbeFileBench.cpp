@@ -59,10 +59,15 @@ int main() {
   const double SaveBinary = Rate(Binary, [&] { SaveProbeFile(Binary); });
   const double SaveText = Rate(Text, [&] { SaveProbeFile(Text); });
   const double SaveDump = Rate(Dump, [&] { SaveProbeFile(Dump); });
-  // Opening one recording after another: the store holds one already, and takes the next in
-  // its memory. Then into an empty store, which must fault in fresh memory page by page.
-  const double OpenBinary = Rate(Binary, [&] { LoadProbeFile(Binary); });
+  // Opening one recording after another as the window does: with a progress that may cancel, so
+  // the store keeps the old recording until the new one is read whole into fresh memory. Then
+  // without a progress, which takes the next recording in the store's memory. Then into an
+  // empty store.
+  const TProbeProgress GoOn = [](double) { return true; };
+  const double OpenBinary = Rate(Binary, [&] { LoadProbeFile(Binary, GoOn); });
   bool Same = ProbeRecordCount == Records;
+  const double OpenInPlace = Rate(Binary, [&] { LoadProbeFile(Binary); });
+  Same = Same && ProbeRecordCount == Records;
   ClearProbeRecords();
   const double OpenEmpty = Rate(Binary, [&] { LoadProbeFile(Binary); });
   Same = Same && ProbeRecordCount == Records;
@@ -81,7 +86,8 @@ int main() {
     const char* Name;
     double Rate;
   } Rows[] = {{"save binary", SaveBinary}, {"save text", SaveText},           {"save dump", SaveDump},
-              {"open binary", OpenBinary}, {"open binary, empty store", OpenEmpty}};
+              {"open binary", OpenBinary}, {"open binary, no cancel", OpenInPlace},
+              {"open binary, empty store", OpenEmpty}};
   for (const auto& Row : Rows)
     std::printf("%-25s %7.0f MB/s  %.2f x cat  %.2f x cp  %.2f x cp+sync\n", Row.Name, Row.Rate, Row.Rate / Cat,
                 Row.Rate / Cp, Row.Rate / CpSync);

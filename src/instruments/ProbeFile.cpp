@@ -65,21 +65,24 @@ int32_t RecordsLeft(const TFile& File) {
                                    INT32_MAX));
 }
 
-// Makes the pages of fresh memory present in one call: faulting them in one by one costs a trap
-// each, which on a virtual machine takes longer than reading the file into them. Advice only.
+// Makes the pages of fresh memory present in one call, in huge pages where the kernel has them:
+// faulting them in 4 KiB at a time costs a trap each, which on a virtual machine takes longer
+// than reading the file into them. Advice only.
 void Populate(void* Data, size_t Bytes) {
   const auto Page = uintptr_t(sysconf(_SC_PAGESIZE));
   const uintptr_t From = (uintptr_t(Data) + Page - 1) & ~(Page - 1), To = (uintptr_t(Data) + Bytes) & ~(Page - 1);
-  if (To > From) madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
+  if (To <= From) return;
+  madvise(reinterpret_cast<void*>(From), To - From, MADV_HUGEPAGE);
+  madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
 }
 
 // Makes the store Count records long, read in blocks straight into their place from the file's
-// position when FromFile is set, else all zero. A store that holds enough memory, but not much
-// more, takes the recording where it is: fresh memory costs a page fault every 4 KiB, which on
-// many machines takes longer than reading the file. Fresh memory is taken before the store is
-// touched, so a recording too large for memory (bad_alloc) leaves the store as it was. A read
-// that Progress may cancel never takes the store's place: cancelled (false), the store keeps the
-// recording it held.
+// position when FromFile is set (fewer when the file ends early), else all zero. A store that
+// holds enough memory, but not much more, takes the recording where it is: fresh memory costs a
+// page fault every 4 KiB, which on many machines takes longer than reading the file. Fresh
+// memory is taken before the store is touched, so a recording too large for memory (bad_alloc)
+// leaves the store as it was. A read that Progress may cancel never takes the store's place:
+// cancelled (false), the store keeps the recording it held.
 bool ReadRecords(TFile& File, bool FromFile, int32_t Count, const TProbeProgress& Progress) {
   const size_t Records = size_t(Count);
   std::vector<TStat> Fresh;
@@ -92,17 +95,20 @@ bool ReadRecords(TFile& File, bool FromFile, int32_t Count, const TProbeProgress
   Into.clear();
   if (InPlace) ProbeRecordCount = 0;
   constexpr size_t Block = ProbeProgressRecords;  // 768 KiB, read between two looks at Progress
-  bool Reading = FromFile;
   while (Into.size() < Records) {
-    // Zeroed first, so that what a failed read leaves out stays zero.
     const size_t From = Into.size(), Take = std::min(Block, Records - From);
     if (!ProgressGoesOn(Progress, int64_t(From), int64_t(Records))) return false;
     Into.resize(From + Take);
-    if (Reading) Reading = File.BlockRead(Into.data() + From, int64_t(Take * sizeof(TStat)));
+    const int64_t Before = File.FilePos();
+    if (FromFile && !File.BlockRead(Into.data() + From, int64_t(Take * sizeof(TStat)))) {
+      // Cut meanwhile by another program (reported): the records read whole are the recording.
+      Into.resize(From + size_t(File.FilePos() - Before) / sizeof(TStat));
+      break;
+    }
   }
   if (!InPlace) ProbeRecords.swap(Fresh);
   for (int64_t& Changes : ChangeCounts) Changes = 0;
-  ProbeRecordCount = Count;
+  ProbeRecordCount = int32_t(ProbeRecords.size());
   return true;
 }
 }  // namespace

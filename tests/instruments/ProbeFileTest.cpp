@@ -364,6 +364,27 @@ TEST_F(ProbeFileTest, OpeningOverAnotherRecordingLeavesNothingOfIt) {
   EXPECT_EQ(RawRecords(), Six.substr(0, 3 * sizeof(TStat)));
 }
 
+// Another program cuts the file while it is read: what was read whole is the recording, as of a
+// file that was cut before, not records of time zero for the part that went.
+TEST_F(ProbeFileTest, AFileCutWhileItIsOpenedKeepsWhatWasReadWhole) {
+  std::vector<int64_t> Offsets(3 * ProbeProgressRecords);
+  for (size_t i = 0; i < Offsets.size(); ++i) Offsets[i] = 1 + int64_t(i) * 10;
+  Record(Offsets);
+  const std::string Held = RawRecords();
+  ASSERT_TRUE(SaveProbeFile(Root + "cut.dat"));
+  const size_t HeadSize = Read(Root + "cut.dat").size() - Held.size();
+  constexpr int32_t Kept = ProbeProgressRecords + 4464;
+  Record({0, 1, 2});
+  ASSERT_TRUE(LoadProbeFile(Root + "cut.dat", [&](double Done) {
+    if (Done > 0) std::filesystem::resize_file(Root + "cut.dat", HeadSize + Kept * sizeof(TStat) + 5);
+    return true;
+  }));
+  ASSERT_EQ(ProbeRecordCount, Kept);
+  EXPECT_EQ(RawRecords(), Held.substr(0, Kept * sizeof(TStat)));
+  EXPECT_EQ(Messages().back(), "The file '" + Root + "cut.dat' holds '" + std::to_string(Kept) + "' records, not the '" +
+                                   std::to_string(Offsets.size()) + "' its header gives.");
+}
+
 // A damaged recording may hold any counter values: the dump's times still count up from 0.
 TEST_F(ProbeFileTest, DumpTimesOfAnyCounterValuesIncrease) {
   PerformanceFrequency = 1000000000;
