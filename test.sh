@@ -34,6 +34,8 @@ case "${1:-}" in
   "")
     install_packages "${TEST_PACKAGES[@]}"
     configure_and_build
+    # The benchmarks are only run by "./test.sh bench", but they must keep building.
+    cmake --build "$BUILD_DIR" --target benchmarks
     cd "$BUILD_DIR"
     ctest_status=0
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" || ctest_status=$?
