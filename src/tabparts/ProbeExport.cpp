@@ -1,10 +1,12 @@
 // The probe viewer's long work and pictures: a progress dialog for saving and opening
-// recordings, and the visible diagram exported as a PNG picture or an SVG drawing.
+// recordings, and the visible diagram exported as a picture (PNG, or the form its name asks for)
+// or an SVG drawing.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -68,7 +70,10 @@ bool TfProbe::ExportPicture(const std::string& FileName) {
     QPainter Painter(&Picture);
     DrawDiagram(Painter);
     Painter.end();
-    Picture.save(&Buffer, "PNG");
+    // The form the name's extension asks for where Qt writes it (".jpg", ".bmp"), else PNG, so
+    // that a file's content is what its name says.
+    const QByteArray Form = QByteArray::fromStdString(Ext.empty() ? std::string() : Ext.substr(1));
+    Picture.save(&Buffer, QImageWriter::supportedImageFormats().contains(Form) ? Form.constData() : "PNG");
   }
   Buffer.close();
   if (Ext == ".svg") {  // the drawing's size in pixels, as the diagram has it, not in rounded millimetres

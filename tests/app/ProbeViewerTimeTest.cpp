@@ -177,11 +177,15 @@ TEST_F(ProbeViewerTimeTest, GoToTimeReadsPrefixedTimes) {
 TEST_F(ProbeViewerTimeTest, PicturesOfTheVisibleDiagram) {
   Squares();
   TfProbe* Viewer = DrawnViewer(500, 240);
-  for (const char* Name : {"diagram.png", "diagram.svg"}) {
+  // Each file holds the form its name says; a name whose form Qt cannot write gets PNG.
+  for (const auto& [Name, Form] : {std::pair{"diagram.png", "png"}, {"diagram.svg", "svg"}, {"diagram.bmp", "bmp"},
+                                   {"diagram.xyz", "png"}}) {
     Chosen = Root + "home/" + Name;
     Trigger(Viewer, "ExportPicture1");
     QImageReader Reader(QString::fromStdString(Chosen));
+    Reader.setDecideFormatFromContent(true);
     EXPECT_EQ(Reader.size(), QSize(500, 240)) << Name << " " << Reader.errorString().toStdString();
+    EXPECT_EQ(Reader.format().toStdString(), Form) << Name;
   }
   const QImage Png(QString::fromStdString(Root + "home/diagram.png"));
   EXPECT_EQ(Png.pixelColor(10, 100), Viewer->ImageP->Bitmap().pixelColor(10, 100));
