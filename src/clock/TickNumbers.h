@@ -14,6 +14,9 @@ int64_t RoundedHertz(int64_t Count, int64_t Ticks);
 // The same as a real number.
 long double TicksToHertz(int64_t Count, int64_t Ticks);
 inline long double TicksToSeconds(int64_t Ticks) { return static_cast<long double>(Ticks) / PerformanceFrequency; }
+// Seconds of a place between two ticks (the viewer's cursors and time axis), and back.
+inline long double FractionalTicksToSeconds(long double Ticks) { return Ticks / PerformanceFrequency; }
+inline long double SecondsToTicks(long double Seconds) { return Seconds * PerformanceFrequency; }
 inline int64_t TicksToMicroseconds(int64_t Ticks) { return MulDivRound(Ticks, 1000000, PerformanceFrequency); }
 // The ticks of one period at Hz, rounded half to even.
 int64_t TicksOfPeriod(long double Hz);

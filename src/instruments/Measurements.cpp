@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "clock/Clock.h"
+#include "clock/TickNumbers.h"
 #include "port/RS232.h"
 #include "port/RealTime.h"
 #include "port/SleepSpin.h"
@@ -96,8 +97,7 @@ std::optional<long double> CapacitanceFrom(const TEdgeCount& Edges, long double 
   // Count edges bound only Count - 1 periods; taking them as Count periods over the whole window
   // reads far too low when only a few edges fit in it.
   if (Edges.Count < 2 || Edges.Ticks <= 0) return std::nullopt;
-  const long double Period =
-      static_cast<long double>(Edges.Ticks) / ((Edges.Count - 1) * static_cast<long double>(PerformanceFrequency));
+  const long double Period = TicksToSeconds(Edges.Ticks) / (Edges.Count - 1);
   return Period / (1.386L * R2);
 }
 

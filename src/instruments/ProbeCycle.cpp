@@ -5,6 +5,7 @@
 #include "instruments/ProbeTimeAxis.h"
 #include "instruments/ProbeView.h"
 #include "clock/Clock.h"
+#include "clock/TickNumbers.h"
 
 long double TProbeCycle::Frequency() const {
   return Period > 0 ? (long double)PerformanceFrequency / Period : 0;
@@ -31,7 +32,7 @@ std::string CycleReadout(int32_t Record, const std::string& DecimalSeparator) {
   for (int Line = 0; Line < 4; ++Line) {
     if (!CycleAt(Line, Record, Cycle)) continue;
     Text += std::string(Text.empty() ? "" : "; ") + LineNames[Line] + ": period " +
-            FormatCounterSeconds(Cycle.Period / (long double)PerformanceFrequency, DecimalSeparator) + " s, " +
+            FormatCounterSeconds(FractionalTicksToSeconds(Cycle.Period), DecimalSeparator) + " s, " +
             FormatMeasured(Cycle.Frequency(), Cycle.Period, DecimalSeparator) + " Hz, duty " +
             FormatFixed(Cycle.Duty() * 100, 1, DecimalSeparator) + " %";
   }

@@ -8,6 +8,7 @@
 #include "services/Files.h"
 #include "instruments/Probe.h"
 #include "clock/Clock.h"
+#include "clock/TickNumbers.h"
 
 int32_t ProbeZoom = DefaultProbeZoom;
 std::string ProbeFileName;
@@ -100,12 +101,12 @@ std::string FormatCounterSeconds(long double Seconds, const std::string& Decimal
 }
 
 long double TProbeCursors::DeltaSeconds() const {
-  return (TicksAtPlace(B) - TicksAtPlace(A)) / (long double)PerformanceFrequency;
+  return FractionalTicksToSeconds(TicksAtPlace(B) - TicksAtPlace(A));
 }
 
 std::string TProbeCursors::Readout(const std::string& DecimalSeparator) const {
   const auto Seconds = [&](double Place) {
-    return FormatCounterSeconds(TicksAtPlace(Place) / (long double)PerformanceFrequency, DecimalSeparator) + " s";
+    return FormatCounterSeconds(FractionalTicksToSeconds(TicksAtPlace(Place)), DecimalSeparator) + " s";
   };
   std::string Text;
   if (HasA) Text += "A " + Seconds(A);

@@ -16,6 +16,7 @@
 #include "instruments/Probe.h"
 #include "instruments/ProbeNavigation.h"
 #include "clock/Clock.h"
+#include "clock/TickNumbers.h"
 
 void TfProbe::CreateGoMenu() {
   Go1 = menuBar()->addMenu("Go");
@@ -144,12 +145,12 @@ void TfProbe::GoToTime1Click() {
   Dialog.setWindowTitle("Go to Time");
   Dialog.setLabelText("Time after the first record in seconds\n(m, u, n for milli-, micro-, nanoseconds: 1.5m, 1500u):");
   Dialog.setTextValue(QString::fromStdString(
-      FormatCounterSeconds(TicksAtPlace(Cursors.HasA ? Cursors.A : 0) / (long double)PerformanceFrequency, Separator)));
+      FormatCounterSeconds(FractionalTicksToSeconds(TicksAtPlace(Cursors.HasA ? Cursors.A : 0)), Separator)));
   const bool Confirmed = Dialog.exec() == QDialog::Accepted;
   activateWindow();  // the keys go to the viewer again, also where no window manager hands them back
   if (!Confirmed) return;
   const long double Seconds = SecondsFromText(Dialog.textValue().toStdString(), true);  // a refused text: its box
-  GoToPlace(PlaceOfTicks(Seconds * (long double)PerformanceFrequency));
+  GoToPlace(PlaceOfTicks(SecondsToTicks(Seconds)));
 }
 
 void TfProbe::FirstRecord1Click() { GoToPlace(0); }
