@@ -4,20 +4,20 @@
 #include <cctype>
 
 namespace {
-const TOptionSpec* FindLong(const std::vector<TOptionSpec>& Specs, const std::string& Name) {
-  for (const TOptionSpec& Spec : Specs)
-    if (Spec.Name == Name) return &Spec;
+const TOptionRule* FindLong(const std::vector<TOptionRule>& Rules, const std::string& Name) {
+  for (const TOptionRule& Rule : Rules)
+    if (Rule.Name == Name) return &Rule;
   return nullptr;
 }
 
-const TOptionSpec* FindShort(const std::vector<TOptionSpec>& Specs, char Short) {
-  for (const TOptionSpec& Spec : Specs)
-    if (Spec.Short && Spec.Short == Short) return &Spec;
+const TOptionRule* FindShort(const std::vector<TOptionRule>& Rules, char Short) {
+  for (const TOptionRule& Rule : Rules)
+    if (Rule.Short && Rule.Short == Short) return &Rule;
   return nullptr;
 }
 }  // namespace
 
-TCommandLine::TCommandLine(const std::vector<std::string>& Arguments, const std::vector<TOptionSpec>& Specs) {
+TCommandLine::TCommandLine(const std::vector<std::string>& Arguments, const std::vector<TOptionRule>& Rules) {
   bool OptionsEnded = false;
   for (size_t i = 0; i < Arguments.size(); ++i) {
     const std::string& Argument = Arguments[i];
@@ -31,36 +31,36 @@ TCommandLine::TCommandLine(const std::vector<std::string>& Arguments, const std:
       OptionsEnded = true;
       continue;
     }
-    const TOptionSpec* Spec = nullptr;
+    const TOptionRule* Rule = nullptr;
     std::string Written, Value;
     bool Attached = false;
     if (Argument[1] == '-') {
       const size_t Equal = Argument.find('=');
       Written = Argument.substr(0, Equal);
-      Spec = FindLong(Specs, Written.substr(2));
+      Rule = FindLong(Rules, Written.substr(2));
       if (Equal != std::string::npos) {
         Value = Argument.substr(Equal + 1);
         Attached = true;
       }
     } else {
       Written = Argument.substr(0, 2);
-      Spec = FindShort(Specs, Argument[1]);
+      Rule = FindShort(Rules, Argument[1]);
       if (Argument.size() > 2) {
         Value = Argument.substr(2);
         Attached = true;
       }
     }
-    if (!Spec) throw EUsageError("unknown option '" + Written + "'");
-    if (!Spec->TakesValue) {
+    if (!Rule) throw EUsageError("unknown option '" + Written + "'");
+    if (!Rule->TakesValue) {
       if (Attached) throw EUsageError("option '" + Written + "' takes no value");
-      FValues[Spec->Name].push_back({});
+      FValues[Rule->Name].push_back({});
       continue;
     }
     if (!Attached) {
-      if (i + 1 >= Arguments.size()) throw EUsageError("option '" + Written + "' needs a value (" + Spec->Value + ")");
+      if (i + 1 >= Arguments.size()) throw EUsageError("option '" + Written + "' needs a value (" + Rule->Value + ")");
       Value = Arguments[++i];
     }
-    FValues[Spec->Name].push_back(Value);
+    FValues[Rule->Name].push_back(Value);
   }
 }
 
@@ -74,17 +74,17 @@ std::vector<std::string> TCommandLine::Values(const std::string& Name) const {
   return Found == FValues.end() ? std::vector<std::string>() : Found->second;
 }
 
-std::string OptionHelp(const std::vector<TOptionSpec>& Specs) {
+std::string OptionHelp(const std::vector<TOptionRule>& Rules) {
   std::vector<std::string> Heads;
   size_t Width = 0;
-  for (const TOptionSpec& Spec : Specs) {
-    std::string Head = Spec.Short ? std::string("  -") + Spec.Short + ", " : std::string("      ");
-    Head += "--" + Spec.Name + (Spec.TakesValue ? " " + Spec.Value : "");
+  for (const TOptionRule& Rule : Rules) {
+    std::string Head = Rule.Short ? std::string("  -") + Rule.Short + ", " : std::string("      ");
+    Head += "--" + Rule.Name + (Rule.TakesValue ? " " + Rule.Value : "");
     Width = std::max(Width, Head.size());
     Heads.push_back(Head);
   }
   std::string Text;
-  for (size_t i = 0; i < Specs.size(); ++i)
-    Text += Heads[i] + std::string(Width + 2 - Heads[i].size(), ' ') + Specs[i].Help + "\n";
+  for (size_t i = 0; i < Rules.size(); ++i)
+    Text += Heads[i] + std::string(Width + 2 - Heads[i].size(), ' ') + Rules[i].Help + "\n";
   return Text;
 }

@@ -20,7 +20,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-struct TOptionSpec {
+struct TOptionRule {
   std::string Name;    // without the dashes
   char Short = 0;      // 0: no short form
   bool TakesValue = false;
@@ -31,7 +31,7 @@ struct TOptionSpec {
 class TCommandLine {
 public:
   // Raises EUsageError for an unknown option, a missing value, or a value given to a switch.
-  TCommandLine(const std::vector<std::string>& Arguments, const std::vector<TOptionSpec>& Specs);
+  TCommandLine(const std::vector<std::string>& Arguments, const std::vector<TOptionRule>& Rules);
   bool Has(const std::string& Name) const { return FValues.count(Name) > 0; }
   // The last value given; Default when the option is absent.
   std::string Value(const std::string& Name, const std::string& Default = {}) const;
@@ -45,4 +45,4 @@ private:
 };
 
 // The option lines of a help text, one option a line, the descriptions in one column.
-std::string OptionHelp(const std::vector<TOptionSpec>& Specs);
+std::string OptionHelp(const std::vector<TOptionRule>& Rules);

@@ -16,16 +16,16 @@ const TCommand* FindCommand(const std::string& Name) {
 }
 
 std::string CommandHelp(const TCommand& Command) {
-  std::vector<TOptionSpec> Options = Command.Options;
+  std::vector<TOptionRule> Options = Command.Options;
   Options.push_back({"help", 'h', false, "", "show this help and exit"});
   return "Usage: lintavo-cli " + Command.Name + (Command.Operands.empty() ? "" : " " + Command.Operands) +
          " [OPTION]...\n" + Command.Summary + "\n\nOptions:\n" + OptionHelp(Options) +
          (Command.Details.empty() ? "" : "\n" + Command.Details);
 }
 
-TOptionSpec FormatOptionSpec() { return {"format", 'f', true, "csv|json", "CSV with a header line (default), or one JSON object a line"}; }
+TOptionRule FormatOptionRule() { return {"format", 'f', true, "csv|json", "CSV with a header line (default), or one JSON object a line"}; }
 
-std::vector<TOptionSpec> Joined(std::vector<TOptionSpec> First, const std::vector<TOptionSpec>& Second) {
+std::vector<TOptionRule> Joined(std::vector<TOptionRule> First, const std::vector<TOptionRule>& Second) {
   First.insert(First.end(), Second.begin(), Second.end());
   return First;
 }
@@ -42,5 +42,5 @@ int RunDevices(const TCommandLine& Line) {
 
 TCommand DevicesCommand() {
   return {"devices", "", "Lists the port devices as the main window's Device list does: id and caption.",
-          {FormatOptionSpec()}, RunDevices, "The id is what --device takes.\n"};
+          {FormatOptionRule()}, RunDevices, "The id is what --device takes.\n"};
 }

@@ -12,7 +12,7 @@ struct TCommand {
   std::string Name;
   std::string Operands;  // for the usage line ("getr|getc|getu|geth|getf")
   std::string Summary;
-  std::vector<TOptionSpec> Options;  // besides --help
+  std::vector<TOptionRule> Options;  // besides --help
   int (*Run)(const TCommandLine& Line);
   std::string Details;  // after the options in its --help
 };
@@ -31,6 +31,6 @@ TCommand In8Command();
 TCommand Out8Command();
 
 // The option --format csv|json that the subcommands with results take.
-TOptionSpec FormatOptionSpec();
+TOptionRule FormatOptionRule();
 // Options joined: the first list, then the second.
-std::vector<TOptionSpec> Joined(std::vector<TOptionSpec> First, const std::vector<TOptionSpec>& Second);
+std::vector<TOptionRule> Joined(std::vector<TOptionRule> First, const std::vector<TOptionRule>& Second);

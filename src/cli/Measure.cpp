@@ -149,8 +149,8 @@ TCommand MeasureCommand() {
           "or object a run.",
           Joined({{"repeat", 'n', true, "N", "run N times (default 1)"},
                   {"interval", 'i', true, "SECONDS", "wait between two runs (default 0)"},
-                  FormatOptionSpec()},
-                 DeviceOptionSpecs()),
+                  FormatOptionRule()},
+                 DeviceOptionRules()),
           RunMeasure,
           "Settings (--set NAME=VALUE, else the options file of lintavo, else the field's starting text):\n"
           "  getr  RU (threshold U [V]), RC (C [F]), UP, UN (+U and -U of a line [V])\n"

@@ -101,8 +101,8 @@ TCommand GenerateCommand() {
                   {"frequency", 'F', true, "HZ", "the output frequency (the field Frequency)"},
                   {"ratio", 0, true, "ON:OFF", "on to off of the impulses (the field Crumb, \"1:2\")"},
                   {"duration", 't', true, "SECONDS", "play for this long (default: until Ctrl+C)"},
-                  FormatOptionSpec()},
-                 DeviceOptionSpecs()),
+                  FormatOptionRule()},
+                 DeviceOptionRules()),
           RunGenerate,
           "The filter and the sine: --set GR=OHM, GC=FARAD, SPP=2..8 (2^SPP samples a period), U=VOLT (PFM).\n"
           "At the end one row: the toggles made and the time from the first to the last [s].\n"};
@@ -111,7 +111,7 @@ TCommand GenerateCommand() {
 TCommand MorseCommand() {
   return {"morse", "TEXT...",
           "Keys the text in Morse code on DTR, as typing it on the Generator tab does.",
-          DeviceOptionSpecs(),
+          DeviceOptionRules(),
           RunMorse,
           "A dot is 150 ms, a dash 450 ms, the gap after an element 300 ms, between letters 900 ms and between\n"
           "words 2100 ms. Characters without a code are skipped with a warning. Ctrl+C ends after the\n"

@@ -66,8 +66,8 @@ TCommand ProbeCommand() {
           "Records every change of DCD, RI, DSR and CTS for a time, or until Ctrl+C, as the Probe tab does.",
           Joined({{"duration", 't', true, "SECONDS", "capture for this long (default: until Ctrl+C)"},
                   {"output", 'o', true, "FILE", "write the recording: .dat (read back by lintavo), .txt, .vcd"},
-                  FormatOptionSpec()},
-                 DeviceOptionSpecs()),
+                  FormatOptionRule()},
+                 DeviceOptionRules()),
           RunProbe,
           "Without --output the changes are printed: the time from the first change [s] and the levels of\n"
           "DCD, RI, DSR and CTS after it. Ctrl+C (or SIGTERM) ends the capture; the recording is still written\n"

@@ -43,8 +43,8 @@ int RunOut8Command(const TCommandLine& Line) {
   return 0;
 }
 
-std::vector<TOptionSpec> TransferOptions(const char* Help) {
-  return Joined({{"clock", 'c', true, "HZ", Help}, FormatOptionSpec()}, DeviceOptionSpecs());
+std::vector<TOptionRule> TransferOptions(const char* Help) {
+  return Joined({{"clock", 'c', true, "HZ", Help}, FormatOptionRule()}, DeviceOptionRules());
 }
 }  // namespace
 

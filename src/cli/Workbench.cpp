@@ -32,7 +32,7 @@ std::pair<std::string, std::string> NameAndValue(const std::string& Option, cons
 }
 }  // namespace
 
-std::vector<TOptionSpec> DeviceOptionSpecs() {
+std::vector<TOptionRule> DeviceOptionRules() {
   return {{"device", 'd', true, "ID", "the device, as 'lintavo-cli devices' lists it (sim: the simulated bench)"},
           {"port", 'p', true, "N", "the port 1 to 4 (COM1 to COM4 of direct access and the bench)"},
           {"set", 's', true, "NAME=VALUE", "a field of the main window by its options-file key (may repeat)"},

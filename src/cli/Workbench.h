@@ -17,7 +17,7 @@
 class TDIniFile;
 
 // The options every subcommand on a device takes: --device, --port, --set, --bench, --realtime.
-std::vector<TOptionSpec> DeviceOptionSpecs();
+std::vector<TOptionRule> DeviceOptionRules();
 
 class TWorkbench {
 public:

@@ -92,7 +92,7 @@ int main(int argc, char* argv[]) {
   if (First == "--version") return Print(std::string(Program) + " " + ProjectInfo(piProductVersion) + "\n");
   const TCommand* Command = FindCommand(First);
   if (!Command) return Usage(First[0] == '-' ? "unknown option '" + First + "'" : "unknown command '" + First + "'", "");
-  std::vector<TOptionSpec> Options = Command->Options;
+  std::vector<TOptionRule> Options = Command->Options;
   Options.push_back({"help", 'h', false, "", ""});
   try {
     const TCommandLine Line(std::vector<std::string>(Arguments.begin() + 1, Arguments.end()), Options);
